@@ -160,6 +160,7 @@ class TComm {
   void applySettings();  // raises kMsgDcb
   void settingChanged();
   uint32_t clearLineErrors(int* inQue, int* outQue);
+  uint32_t absorbCounts(const LineErrorCounts& now);
   void onReadable();
   void hangUp();
   void detachEvents();

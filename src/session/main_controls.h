@@ -1,0 +1,55 @@
+// The controls of the main window as the core knows them: every named label, lamp, button, box and
+// panel with its caption, hint and state at start-up. The window's widgets and the command line
+// tool's board dump both start from this one table, so a caption is written down once.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "common/board.h"
+
+namespace vistrel {
+
+// Kinds of control; the window picks a widget per kind, the core only needs the name.
+enum class ControlKind : uint8_t {
+  Label,      // static caption or value text
+  Framed,     // framed clickable label
+  Lamp,       // round coloured indicator
+  Button,     // push button (speed buttons, bit buttons)
+  Toggle,     // toggle button (down state in `checked`)
+  CheckBox,
+  ComboBox,   // editable list with drop-down
+  Edit,       // one-line text field
+  Memo,       // multi-line text box
+  Panel,      // framed region (group box, bevel)
+  Picture,
+  List,       // report-style list view
+};
+
+struct ControlSpec {
+  std::string_view name;
+  ControlKind kind;
+  std::string_view text;
+  std::string_view hint = {};
+  bool visible = true;
+};
+
+// Every control of the main window in table order.
+std::span<const ControlSpec> mainControlSpecs();
+// The spec of one control, or nullptr.
+const ControlSpec* findMainControl(std::string_view name);
+
+// Creates every control of the table on the board with its start-up state (captions, hints,
+// visibility, the colours of bands, lamps and panels, the default-ticked fading box). Controls that
+// the link manager keeps on its own board (the port box, the connect button...) are left to it.
+void InstallMainControls(Board& board, const Board* linkBoard = nullptr);
+
+// Colours of the main window's fixed areas.
+namespace mainColours {
+inline constexpr Colour kIdentityBand = Colour::rgb(128, 128, 128);
+inline constexpr Colour kIdentityDark = Colour::rgb(81, 81, 81);
+inline constexpr Colour kSimplePanel = Colour::rgb(183, 183, 183);
+inline constexpr Colour kAccessoryPanel = Colour::rgb(221, 221, 221);
+}  // namespace mainColours
+
+}  // namespace vistrel

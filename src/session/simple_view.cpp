@@ -1,0 +1,374 @@
+#include "session/simple_view.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "common/format.h"
+
+namespace vistrel {
+namespace {
+
+using namespace colours;
+
+constexpr const char* kResetReasons[16] = {
+    "powod nieznany", "modem nie odpowiada", "zgloszenie bledu przez modem", "brak sieci",
+    "slaby sygnał CSQ", "błąd wyslania SMSa", "brak polaczenia GPRS", "brak karty SIM",
+    "programowy", "uzytkownika", "Błąd logowania do sieci", "brak karty SIM",
+    "karta SIM zablokowana", "??", "??", "?????"};
+
+// Hint of the clickable total fuel values while a unit is identified.
+constexpr const char* kTotalFuelHint = "Ustaw/wyczysc zużycie paliwa";
+
+bool beginsWith(const std::string& text, char c) { return !text.empty() && text.front() == c; }
+char charAt(const std::string& text, size_t i) { return i < text.size() ? text[i] : '\0'; }
+
+}  // namespace
+
+std::string_view simpleModemResetReason(int reason) { return kResetReasons[reason & 15]; }
+
+SimpleView::SimpleView(Board& board, const Clock& clock) : board_(board), clock_(clock) {
+  auto r = [&](const char* name) { return board_.handle(name); };
+  label51_ = r("Label51"); label50_ = r("Label50"); label103_ = r("Label103"); label104_ = r("Label104");
+  label194_ = r("Label194"); label196_ = r("Label196"); label236_ = r("Label236"); label237_ = r("Label237");
+  label44_ = r("Label44"); label12_ = r("Label12"); label13_ = r("Label13"); label14_ = r("Label14");
+  label99_ = r("Label99"); shape9_ = r("Shape9"); label180_ = r("Label180"); canLed_ = r("CanLed");
+  label125_ = r("Label125"); label189_ = r("Label189"); label193_ = r("Label193"); label176_ = r("Label176");
+  label177_ = r("Label177"); label100_ = r("Label100"); label162_ = r("Label162"); label137_ = r("Label137");
+  label120_ = r("Label120"); label112_ = r("Label112"); label122_ = r("Label122"); label110_ = r("Label110");
+
+  link_ = r("Simple_Link"); time_ = r("Simple_Time"); power_ = r("Simple_Power"); bat_ = r("Simple_Bat");
+  gps_ = r("Simple_Gps"); gpsDist_ = r("Simple_GpsDist"); modem_ = r("Simple_Modem"); oper_ = r("Simple_Oper");
+  temp_ = r("Simple_Temp"); iButton_ = r("Simple_IButton"); auth_ = r("Simple_Auth"); acc_ = r("Simple_Acc");
+  r4851_ = r("Simple_R4851"); r4852_ = r("Simple_R4852"); extR4851_ = r("Simple_ExtR4851");
+  extR4852_ = r("Simple_ExtR4852"); can_ = r("Simple_Can"); canCar_ = r("Simple_CanCar"); dist_ = r("Simple_Dist");
+  rpm_ = r("Simple_Rpm"); speed_ = r("Simple_Speed"); fuel_ = r("Simple_Fuel"); totalFuel_ = r("Simple_TotalFuel");
+  a1_ = r("Simple_A1"); a2_ = r("Simple_A2"); ign_ = r("Simple_Ign"); arm_ = r("Simple_Arm");
+  output_ = r("Simple_Output"); input_ = r("Simple_Input"); sabot_ = r("Simple_Sabot"); cnt_ = r("Simple_Cnt");
+  accShape_ = r("AccShape"); uzbShape_ = r("UzbShape"); we1Shape_ = r("We1Shape"); we2Shape_ = r("We2Shape");
+  we3Shape_ = r("We3Shape"); we4Shape_ = r("We4Shape");
+  label219_ = r("Label219"); extLabel1_ = r("ExtLabel1"); label216_ = r("Label216"); label217_ = r("Label217");
+  capIButton_ = r("SCapIButton"); capAuth_ = r("SCapAuth"); capAcc_ = r("SCapAcc"); capR4851_ = r("SCapR4851");
+  capR4852_ = r("SCapR4852"); capExt1_ = r("SCapExtR4851"); capExt2_ = r("SCapExtR4852"); label210_ = r("Label210");
+  capCnt_ = r("SCapCnt");
+  label223_ = r("Label223"); label224_ = r("Label224"); label225_ = r("Label225"); label226_ = r("Label226");
+  label241_ = r("Label241");
+  imageCan_ = r("ImageCan"); speedButton12_ = r("SpeedButton12");
+}
+
+void SimpleView::ResetSimpleView(EventState& events) {
+  events.AckFlags = 0;
+  const H texts[] = {time_, power_, bat_, gps_, gpsDist_, modem_, oper_, temp_, iButton_, auth_, acc_,
+                     r4851_, r4852_, extR4851_, extR4852_, can_, dist_, rpm_, speed_, fuel_, totalFuel_,
+                     a1_, a2_, ign_, arm_, output_, input_, sabot_, cnt_,
+                     label219_, extLabel1_, label216_, label217_};
+  for (H label : texts) ShowSimple(board_, label, "", kBlack);
+  for (H lamp : {accShape_, uzbShape_, we1Shape_, we2Shape_, we3Shape_, we4Shape_}) board_.setBackground(lamp, kBlack);
+  freshReference_ = text(label51_);
+  board_.setEnabled(speedButton12_, false);
+  board_.setTag(output_, 0);
+}
+
+void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
+  const StatusSnapshot& s = in.snapshot;
+
+  // 1. The identity bar's copy.
+  board_.setText(label219_, text(label120_));
+  board_.setText(extLabel1_, text(label112_));
+  board_.setText(label216_, text(label122_));
+  board_.setText(label217_, text(label110_));
+
+  // 2. Is the unit still answering?
+  const std::string& recordTime = text(label51_);
+  if (recordTime == freshReference_ || recordTime == "??:??:??") {
+    bool silent = quiet_ == 0;
+    if (!silent) {
+      const bool pollNow = quiet_ == kPollAtCountdown;
+      --quiet_;
+      if (pollNow && sendStatusPoll) sendStatusPoll();
+      silent = quiet_ == 0;
+    }
+    if (silent) {
+      ShowSimple(board_, link_, "BRAK", kRed);
+      ResetSimpleView(in.events);
+      return;
+    }
+  } else {
+    quiet_ = kQuietTicks;
+    freshReference_ = recordTime;
+    const int64_t d = static_cast<int64_t>(clock_.unitNow()) - static_cast<int64_t>(s.recordTime);
+    const bool ok = std::llabs(d) <= kClockToleranceSeconds;
+    ShowSimple(board_, time_, std::string(ok ? "OK     " : "NIEAKTUALNY    ") + recordTime + "   " + text(label50_),
+               ok ? kGreen : kRed);
+    ShowSimple(board_, link_, "OK", kGreen);
+  }
+
+  showGps(s);
+  showModem(s, in.events);
+
+  // 5. Analog inputs; an "ERR stC" temperature is red.
+  ShowSimple(board_, a1_, text(label103_), beginsWith(text(label103_), 'E') ? kRed : kBlack);
+  ShowSimple(board_, a2_, text(label104_), beginsWith(text(label104_), 'E') ? kRed : kBlack);
+
+  showProbe(label194_, r4851_, capR4851_);
+  showProbe(label196_, r4852_, capR4852_);
+
+  // 7. Unit temperature with the key reader's external temperature.
+  ShowSimple(board_, temp_, strPrintf("%d", s.temperature) + "stC " + std::string(in.driver.externalTemperature),
+             s.temperature >= 11 && s.temperature <= 69 ? kGreen : kRed);
+
+  showExpander(label236_, extR4851_, capExt1_);
+  showExpander(label237_, extR4852_, capExt2_);
+  showSupply(s);
+  showBattery();
+
+  // 11. Ignition.
+  ShowSimple(board_, ign_, text(label99_), kBlack);
+
+  // 12. Output: the lamp shows a colour while the output is open. The tag keeps the state for the
+  // output click (2 open, 1 shorted).
+  if (!(board_.get(shape9_).background == kBlack)) {
+    board_.setText(output_, "Otwarte");
+    board_.setFont(output_, kGreen);
+    board_.setTag(output_, 2);
+  } else {
+    board_.setText(output_, "Zwarte");
+    board_.setFont(output_, kNavy);
+    board_.setTag(output_, 1);
+  }
+
+  showDriver(in.modelLetter, in.driver);
+  showPositionSensor();
+  showCan();
+
+  // 16. Authorization.
+  SetCaptionGreyed(board_, capAuth_, in.modelLetter < 'A');
+  const uint8_t auth = in.driver.authorizationState;
+  const bool authReported = (auth & 0x80) != 0;
+  ShowSimple(board_, auth_, text(label189_),
+             authReported && (auth & 3) == 3 ? kGreen : authReported && (auth & 3) == 2 ? kYellow : kBlack);
+
+  showInputs(s.inputMask, in.modelLetter);
+
+  // 18. Internal sabotage.
+  if (s.inputMask & 0x04) ShowSimple(board_, sabot_, "ALARM", kRed);
+  else ShowSimple(board_, sabot_, "OK", kGreen);
+
+  // 19. Pulse counter.
+  SetCaptionGreyed(board_, capCnt_, text(label193_).empty());
+  ShowSimple(board_, cnt_, text(label193_), kBlack);
+
+  // 20. Operator.
+  if (text(label176_).size() < 4) board_.setText(label176_, "   ");
+  const std::string& oper = text(label176_);
+  ShowSimple(board_, oper_, oper + " " + text(label177_),
+             beginsWith(oper, 'H') ? kGreen : beginsWith(oper, 'L') ? kYellow : kRed);
+
+  // 21. Armed; 22. GPS distance.
+  ShowSimple(board_, arm_, text(label100_), text(label100_) == "ON" ? kGreen : kBlack);
+  ShowSimple(board_, gpsDist_, text(label162_), kBlack);
+}
+
+void SimpleView::showGps(const StatusSnapshot& s) {
+  const std::string sats = strPrintf("satelit=%d", s.satellitesNow);
+  const int hdop = s.hdopNow;
+  std::string accuracy;
+  if (hdop == 0) accuracy = ", precyzyjny.";
+  else if (hdop <= 7) accuracy = strPrintf(", (dokl.~%dm)", hdop * 10);
+  else accuracy = strPrintf(", (dokl.>%dm)", hdop * 10);
+  switch (s.FixState) {
+    case 0: ShowSimple(board_, gps_, "Wyłączony", kYellow); break;
+    case 2: ShowSimple(board_, gps_, "Brak pozycji : " + sats, kYellow); break;
+    case 3:
+      if (s.satellitesNow > 4 && hdop < 3) ShowSimple(board_, gps_, "OK Fix : " + sats + accuracy, kGreen);
+      else ShowSimple(board_, gps_, "Fix - slaby sygnał : " + sats + accuracy, kYellow);
+      break;
+    case 1: ShowSimple(board_, gps_, "Brak danych!", kRed); break;
+    default: break;
+  }
+}
+
+void SimpleView::showModem(const StatusSnapshot& s, const EventState& events) {
+  const std::string q = s.signalPercent <= 50 ? strPrintf(" Słaby sygnał %d%%", s.signalPercent)
+                                              : strPrintf(" sygnał %d%%", s.signalPercent);
+  std::string g = events.AckFlags != 0 ? "GPRS SERWER " : "GPRS ";
+  if (s.gprsContext == 3) g += "SERVICE  ";
+  switch (s.modemState) {
+    case 0:
+      ShowSimple(board_, modem_, std::string("Reset - ") + kResetReasons[events.ModemResetReason & 15], kRed);
+      break;
+    case 1: ShowSimple(board_, modem_, "Odpytywanie modemu ...", kRed); break;
+    case 2: ShowSimple(board_, modem_, "Proba PIN...", kRed); break;
+    case 3:
+    case 4: ShowSimple(board_, modem_, "Pin OK - Inicjalizacja i szukanie sieci GSM  ", kPurple); break;
+    case 5: ShowSimple(board_, modem_, "Pin OK - Szukanie sieci GSM  ", kPurple); break;
+    case 6:
+    case 7:
+      ShowSimple(board_, modem_, "GSM  " + q + (s.gprsAvailable ? " :gprs dostepny" : " :brak dostepnego gprs"),
+                 kYellow);
+      break;
+    case 8:
+      if (s.signalPercent > 50) ShowSimple(board_, modem_, "OK   " + g + q, kGreen);
+      else ShowSimple(board_, modem_, g + q, kYellow);
+      break;
+    default: break;  // states 9-15 leave the line as it is
+  }
+}
+
+void SimpleView::showProbe(H detail, H simple, H caption) {
+  const std::string& t = text(detail);
+  if (t.empty() || t.front() == ' ') {
+    SetCaptionGreyed(board_, caption, t == " ");
+    ShowSimple(board_, simple, t, kGreen);
+  } else if (t.front() == '!') {
+    ShowSimple(board_, simple, "Brak !", kRed);
+    BlackCaption(board_, caption);
+  } else {
+    ShowSimple(board_, simple, "x", kGrey);
+    GreyCaption(board_, caption);
+  }
+}
+
+void SimpleView::showExpander(H detail, H simple, H caption) {
+  const std::string& t = text(detail);
+  if (t.empty() || t.front() == ' ') {
+    if (t == " ") {
+      GreyCaption(board_, caption);
+      ShowSimple(board_, simple, " ", kRed);
+    } else {
+      BlackCaption(board_, caption);
+      ShowSimple(board_, simple, "OK " + t, kGreen);
+    }
+  } else if (t.front() == '!') {
+    ShowSimple(board_, simple, "TEMP: Brak odpowiedzi!", kRed);
+    BlackCaption(board_, caption);
+  } else if (t.front() == '.') {
+    ShowSimple(board_, simple, t, kYellow);
+    BlackCaption(board_, caption);
+  } else {
+    ShowSimple(board_, simple, "x", kGrey);
+    GreyCaption(board_, caption);
+  }
+  board_.setHint(simple, board_.get(detail).hint);
+}
+
+void SimpleView::showSupply(const StatusSnapshot& s) {
+  if (text(label44_).empty()) board_.setText(label44_, " ");
+  const int code = s.supplyCode;
+  const bool inRange = (code > 1200 && code < 1500) || (code > 2300 && code < 3100);
+  if (inRange && beginsWith(text(label44_), ' ')) ShowSimple(board_, power_, "OK  : " + text(label12_), kGreen);
+  else ShowSimple(board_, power_, text(label12_) + " : " + text(label44_), kRed);
+}
+
+void SimpleView::showBattery() {
+  if (text(label13_).size() < 4) board_.setText(label13_, "   ");
+  const std::string& b = text(label13_);
+  const char third = charAt(b, 2);
+  Colour colour = kRed;
+  if (beginsWith(b, '4') || (beginsWith(b, '3') && third > '5')) colour = kGreen;
+  else if (beginsWith(b, '3') && third > '0') colour = kYellow;
+  ShowSimple(board_, bat_, b + " : " + text(label14_), colour);
+}
+
+void SimpleView::showDriver(char modelLetter, const DriverFacts& driver) {
+  const bool identified = modelLetter >= 'A';
+  // The total fuel values are clickable (counter dialog) only while a unit is identified.
+  for (H fuel : {totalFuel_, label137_}) {
+    if (board_.get(fuel).framed != identified) board_.edit(fuel).framed = identified;
+    board_.setHint(fuel, identified ? kTotalFuelHint : "");
+  }
+  board_.setEnabled(speedButton12_, identified);
+  SetCaptionGreyed(board_, capIButton_, !identified);
+  if (!identified) ShowSimple(board_, iButton_, " ", kYellow);
+  else if (driver.keyCounter < 1) ShowSimple(board_, iButton_, "Nie użyto ", kYellow);
+  else ShowSimple(board_, iButton_, "OK : " + std::string(driver.keyText), kGreen);
+}
+
+void SimpleView::showPositionSensor() {
+  if (text(label180_).empty()) board_.setText(label180_, "    ");
+  const std::string& t = text(label180_);
+  const std::string suffix = beginsWith(t, '!') ? " : RUCH" : " ";
+  const std::string rest = t.size() > 1 ? t.substr(1) : std::string();
+  switch (charAt(t, 2)) {
+    case ' ':
+      ShowSimple(board_, acc_, "", kGreen);
+      GreyCaption(board_, capAcc_);
+      return;
+    case '!': ShowSimple(board_, acc_, "przeciazenie!", kYellow); break;
+    case '0': ShowSimple(board_, acc_, "OK  " + rest + suffix, kGreen); break;
+    case '?': ShowSimple(board_, acc_, "brak danych!", kRed); break;
+    default: ShowSimple(board_, acc_, "przechylenie  " + rest + suffix, kYellow); break;
+  }
+  BlackCaption(board_, capAcc_);
+}
+
+void SimpleView::blankCanValues() {
+  for (H value : {speed_, fuel_, totalFuel_, dist_, rpm_}) board_.setText(value, " ");
+  board_.setVisible(totalFuel_, false);
+  board_.setHint(can_, "");
+  board_.setHint(canCar_, board_.get(label125_).hint);
+}
+
+void SimpleView::showCan() {
+  const Colour led = board_.get(canLed_).background;
+  const H captions[] = {label223_, label224_, label225_, label226_, label241_};
+  auto copyValues = [&] {
+    board_.setVisible(imageCan_, true);
+    for (H c : captions) BlackCaption(board_, c);
+    BlackCaption(board_, label210_);
+    ShowSimple(board_, speed_, text(board_.handle("Label135")), kBlack);
+    ShowSimple(board_, fuel_, text(board_.handle("Label138")), kBlack);
+    ShowSimple(board_, dist_, text(board_.handle("Label141")), kBlack);
+    ShowSimple(board_, rpm_, text(board_.handle("Label139")), kBlack);
+    ShowSimple(board_, totalFuel_, text(label137_), kBlack);
+    board_.setVisible(totalFuel_, true);
+  };
+  auto copyHints = [&] {
+    board_.setHint(can_, board_.get(label125_).hint);
+    board_.setHint(canCar_, board_.get(label125_).hint);
+  };
+
+  if (led == kRed) {
+    ShowSimple(board_, can_, "Brak danych!", kRed);
+    blankCanValues();
+    board_.setVisible(imageCan_, true);
+    for (H c : captions) BlackCaption(board_, c);
+    board_.setVisible(totalFuel_, true);
+    copyHints();
+  } else if (led == kGreen || led == kNavy) {
+    ShowSimple(board_, can_, "OK", kGreen);
+    copyValues();
+    copyHints();
+  } else if (led == kYellow) {
+    ShowSimple(board_, can_, "Oczekiwanie na dane", kYellow);
+    board_.setVisible(totalFuel_, true);
+    copyValues();
+    copyHints();
+  } else if (led == kWhite) {
+    ShowSimple(board_, can_, "wyłączony", kGrey);
+    for (H c : captions) GreyCaption(board_, c);
+    GreyCaption(board_, label210_);
+    board_.setVisible(imageCan_, false);
+    blankCanValues();
+  } else if (led == Colour::window()) {
+    // No CAN support in the unit's firmware.
+    ShowSimple(board_, can_, "", kGreen);
+    GreyCaption(board_, label210_);
+    for (H c : captions) GreyCaption(board_, c);
+    board_.setVisible(imageCan_, true);
+    blankCanValues();
+  }
+}
+
+void SimpleView::showInputs(uint16_t mask, char modelLetter) {
+  const std::array<std::pair<H, int>, 6> lamps = {{{accShape_, 0}, {uzbShape_, 1}, {we1Shape_, 4},
+                                                   {we2Shape_, 5}, {we3Shape_, 6}, {we4Shape_, 7}}};
+  for (const auto& [lamp, bit] : lamps) board_.setBackground(lamp, (mask >> bit) & 1 ? kWhite : kBlack);
+  const bool all = modelLetter != 'S';
+  auto mark = [&](int bit, bool allowed) { return allowed && ((mask >> bit) & 1) ? '+' : ' '; };
+  ShowSimple(board_, input_,
+             strPrintf(" %c   %c   %c   %c   %c   %c ", mark(0, true), mark(1, true), mark(4, true),
+                       mark(5, all), mark(6, all), mark(7, all)),
+             kBlack);
+}
+
+}  // namespace vistrel

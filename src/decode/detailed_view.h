@@ -56,6 +56,11 @@ class DetailedView {
   void showTransfer(std::string_view session, std::string_view trace, std::string_view tcpTries,
                     std::string_view days);
   void showSystem(std::string_view cpuSupply, std::string_view sensor3d);
+  // The CAN data panel is shown exactly while the frame carried a CAN data block.
+  void showCanPanel(bool canData);
+
+  // The counter label ("Label193"), whose text the configuration window's counter display copies.
+  Handle counterLabel() const { return label193_; }
 
   // The labels FadeStep fades, in order (a label listed twice fades twice). The CAN, MobileEye and
   // tachograph labels are included while their panels are shown. The span stays valid until the
@@ -81,10 +86,11 @@ class DetailedView {
   Handle label55_, label57_, label68_, label52_, label53_, label32_, label33_, label56_, label106_,
       label28_, label96_, label98_, label107_, label26_, label24_;
   Handle panel4_;
+  std::vector<Handle> positionLabels_;
   Handle label90_, label89_, label92_, label115_, label116_, label117_, label119_, label162_,
       label161_, label231_;
   Handle label39_, label179_, label182_, label185_, label187_, label180_;
-  Handle panel10_, mobileEyePanel_, tachoPanel_;
+  Handle panel10_, mobileEyePanel_, tachoPanel_, label193_;
 
   std::vector<Handle> fadeBase_, fadeCan_, fadeMobileEye_, fadeTacho_, fadeTail_;
   std::vector<Handle> fadeList_;

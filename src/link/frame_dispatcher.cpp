@@ -99,7 +99,8 @@ void FrameDispatcher::dispatchStatus(const FrameView& view) {
   }
   ++stats_.accepted;
   const uint8_t first = view.payload[0];
-  if (first != 'S' && first != 0x04 && handlers_.decodeEvent) {
+  // An empty line: the frame made no new event line (the previous one is not shown again).
+  if (first != 'S' && first != 0x04 && handlers_.decodeEvent && !event.line.empty()) {
     consoles_.ConsoleOut(event.line, kConsoleSystem);
     if (handlers_.addEventToList) handlers_.addEventToList(event.line, event.type);
   }

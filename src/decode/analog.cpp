@@ -1,0 +1,88 @@
+#include "decode/analog.h"
+
+#include <cstdlib>
+
+#include "common/format.h"
+#include "decode/accessory_state.h"
+#include "decode/decode_context.h"
+
+namespace vistrel {
+
+namespace {
+constexpr Colour kViolet = Colour::rgb(255, 0, 255);
+constexpr int kLowestTemperature = -4000;   // hundredths of a degree
+constexpr int kHighestTemperature = 10000;
+
+int index(int input) { return input == 2 ? 1 : 0; }
+
+// The controls of one input on a board whose handles may not be resolved yet.
+Board::Handle control(const Board& board, const char* name1, const char* name2, int input) {
+  return board.find(input == 2 ? name2 : name1);
+}
+}  // namespace
+
+std::string analogVoltageText(uint16_t raw) {
+  return strPrintf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32);
+}
+
+std::string analogTemperatureText(uint16_t raw) {
+  const int t = raw * 39 - 27300;
+  if (t < kLowestTemperature || t > kHighestTemperature) return "ERR stC";
+  // The sign is written on its own so that temperatures between -1 and 0 degrees keep it.
+  return strPrintf("%s%d.%01dstC", t < 0 ? "-" : "", std::abs(t) / 100, std::abs(t) % 100 / 10);
+}
+
+void ShowAnalog(DecodeContext& ctx, int input, uint16_t raw) {
+  AccessoryState& st = accessoryState(ctx);
+  Board& board = ctx.board;
+  AccessoryHandles& h = st.on(board);
+  const int i = index(input);
+  const bool asTemperature = board.get(h.analogTempBox[i]).checked;
+  ShowValue(board, h.analogValue[i], asTemperature ? analogTemperatureText(raw) : analogVoltageText(raw));
+}
+
+void ShowAnalogInputs(DecodeContext& ctx) {
+  ShowAnalog(ctx, 1, ctx.snapshot.analog1);
+  ShowAnalog(ctx, 2, ctx.snapshot.analog2);
+}
+
+bool analogServerValue(const Board& board, int input) {
+  const Board::Handle caption = control(board, "Label101", "Label102", input);
+  const Board::Handle box = control(board, "ShowAsTempIn1", "ShowAsTempIn2", input);
+  return (caption != Board::kNone && board.get(caption).tag != 0) || (box != Board::kNone && board.get(box).checked);
+}
+
+uint8_t AnalogPollFlags(const Board& board) {
+  return static_cast<uint8_t>((analogServerValue(board, 1) ? 0x10 : 0) | (analogServerValue(board, 2) ? 0x20 : 0));
+}
+
+void SetAnalogMode(DecodeContext& ctx, int input, bool toggleServerMode) {
+  AccessoryState& st = accessoryState(ctx);
+  Board& board = ctx.board;
+  AccessoryHandles& h = st.on(board);
+  const int i = index(input);
+  const Board::Handle caption = h.analogCaption[i];
+  if (toggleServerMode) board.setTag(caption, board.get(caption).tag != 0 ? 0 : 1);
+
+  const bool serverValue = analogServerValue(board, input);
+  board.setText(caption, serverValue ? (i == 0 ? "ain1:" : "ain2:") : (i == 0 ? "AIN1:" : "AIN2:"));
+  board.setFont(caption, serverValue ? kViolet : colours::kBlack);
+  ShowValue(board, h.analogValue[i], "--.-V");
+
+  const bool asTemperature = board.get(h.analogTempBox[i]).checked;
+  const char* simpleCaption = asTemperature ? (i == 0 ? "TEMPERATURA  NA AIN-1:" : "TEMPERATURA  NA AIN-2:")
+                                            : (i == 0 ? "WEJŚCIE ANALOGOWE-1: " : "WEJŚCIE ANALOGOWE-2: ");
+  board.setText(h.analogSimpleCaption[i], simpleCaption);
+  if (ctx.requestStatusPoll) ctx.requestStatusPoll();
+}
+
+void ToggleAnalogTemperature(DecodeContext& ctx, int input) {
+  AccessoryState& st = accessoryState(ctx);
+  Board& board = ctx.board;
+  AccessoryHandles& h = st.on(board);
+  const Board::Handle box = h.analogTempBox[index(input)];
+  board.setChecked(box, !board.get(box).checked);
+  SetAnalogMode(ctx, input, false);
+}
+
+}  // namespace vistrel

@@ -1,0 +1,56 @@
+#include "decode/fuel_probes.h"
+
+#include "common/board.h"
+#include "common/byte_reader.h"
+#include "common/format.h"
+#include "decode/accessory_state.h"
+#include "decode/decode_context.h"
+
+namespace vistrel {
+
+std::string probeReadingText(uint16_t reading) {
+  return strPrintf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF);
+}
+
+size_t DecodeFuelProbeBlock(std::span<const uint8_t> payload, size_t pos, DecodeContext& ctx) {
+  AccessoryState& st = accessoryState(ctx);
+  Board& board = ctx.board;
+  AccessoryHandles& h = st.on(board);
+  StatusSnapshot& s = ctx.snapshot;
+  s.probeReading = {kNoProbeReading, kNoProbeReading};
+
+  const auto absent = [&]() -> size_t {
+    ShowValue(board, h.label181, " ");
+    ShowValue(board, h.label194, " ");
+    ShowValue(board, h.label196, " ");
+    return 0;
+  };
+  if (pos >= payload.size() || payload[pos] != 'R' || payload.size() - pos < 2) return absent();
+  const uint8_t flags = payload[pos + 1];
+  const size_t length = 2 + ((flags & 1) != 0 ? 2 : 0) + ((flags & 2) != 0 ? 2 : 0);
+  if (payload.size() - pos < length) return absent();
+
+  int present = 0, good = 0;
+  size_t at = pos + 2;
+  const Board::Handle labels[2] = {h.label194, h.label196};
+  for (int probe = 0; probe < 2; ++probe) {
+    std::string text = "-";
+    if ((flags >> probe & 1) != 0) {
+      const uint16_t reading = readU16le(payload, at);
+      at += 2;
+      ++present;
+      text = probeReadingText(reading);
+      s.probeReading[probe] = static_cast<int16_t>(reading);
+      if ((reading & 0x8000) == 0) ++good;
+    } else if ((flags >> (probe + 4) & 1) != 0) {
+      // Configured but not answering.
+      text = "!?";
+      ++present;
+    }
+    ShowValue(board, labels[probe], text);
+  }
+  ShowValue(board, h.label181, strPrintf("%d/%d", good, present));
+  return length;
+}
+
+}  // namespace vistrel

@@ -1,0 +1,74 @@
+#include "decode/pulse_counter.h"
+
+#include <string>
+
+#include "common/board.h"
+#include "common/byte_reader.h"
+#include "common/format.h"
+#include "decode/accessory_state.h"
+#include "decode/decode_context.h"
+#include "decode/eco_drive.h"
+
+namespace vistrel {
+
+namespace {
+// Field sizes by flag bit, in the order the fields follow the flags.
+constexpr size_t kFieldSize[8] = {4, 4, 4, 3, 2, 0, 2, 0};
+constexpr uint8_t kCounter = 0x01;
+constexpr uint8_t kEcoGroup = 0x04;
+constexpr uint8_t kPulseRate = 0x40;
+constexpr uint16_t kMeasuring = 0xFFFF;
+
+// Offset of a flag's field after the letter and the flags.
+size_t fieldOffset(uint8_t flags, int bit) {
+  size_t offset = 2;
+  for (int b = 0; b < bit; ++b) {
+    if ((flags >> b & 1) != 0) offset += kFieldSize[b];
+  }
+  return offset;
+}
+}  // namespace
+
+size_t counterBlockLength(uint8_t flags) { return fieldOffset(flags, 8); }
+
+size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeContext& ctx) {
+  AccessoryState& st = accessoryState(ctx);
+  Board& board = ctx.board;
+  AccessoryHandles& h = st.on(board);
+
+  size_t length = 0;
+  if (pos < payload.size() && payload[pos] == 'L' && payload.size() - pos >= 2) {
+    length = counterBlockLength(payload[pos + 1]);
+    if (payload.size() - pos < length) length = 0;
+  }
+  if (length == 0) {
+    ShowValue(board, h.label193, "");
+    HideEcoDrive(ctx);
+    return 0;
+  }
+
+  const uint8_t flags = payload[pos + 1];
+  std::string counterText;
+  if ((flags & kCounter) != 0) {
+    counterText = strPrintf("%u", readU32le(payload, pos + fieldOffset(flags, 0)));
+    if ((flags & kPulseRate) == 0) ShowValue(board, h.label193, counterText);
+  }
+  if ((flags & kEcoGroup) != 0) {
+    const size_t at = pos + fieldOffset(flags, 2);
+    const uint8_t group[4] = {payload[at], payload[at + 1], payload[at + 2], payload[at + 3]};
+    ShowEcoDrive(ctx, group);
+  } else {
+    HideEcoDrive(ctx);
+  }
+  if (st.out.configEngineSpeed) st.out.configEngineSpeed(false);
+  if ((flags & kPulseRate) != 0) {
+    const uint16_t rate = readU16le(payload, pos + fieldOffset(flags, 6));
+    ctx.snapshot.pulseRate = rate;
+    counterText += rate == kMeasuring ? std::string(" pomiar RPM...") : strPrintf(" %drpm", rate);
+    ShowValue(board, h.label193, counterText);
+    if (st.out.configEngineSpeed) st.out.configEngineSpeed(true);
+  }
+  return length;
+}
+
+}  // namespace vistrel

@@ -1,0 +1,224 @@
+// The link manager: the one connection between the program and a unit. The connect button and
+// the port box text decide what is opened: a demonstration model (no transport), the remote-mode
+// TCP server (a text beginning with a digit), a USB adapter of the unit family (by its
+// description, or "KORVEL GPS" with the "Auto" box) either through its tty node or directly, or a
+// serial device by name. Every outgoing byte goes through SendToDevice; every received byte,
+// whatever the transport, into the one FrameReceiver::FeedByte.
+//
+// The 200 ms supervision tick polls the unit (SupervisionTick: the app drives it from a QTimer,
+// tests call it directly), shows the link state in the link manager's board (control names of the
+// main window) and, when the cable of an open device is pulled, keeps the link waiting and opens
+// the same device again when it comes back.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/board.h"
+#include "common/messages.h"
+#include "link/comm.h"
+#include "link/console.h"
+#include "link/frame_builder.h"
+#include "link/frame_dispatcher.h"
+#include "link/frame_receiver.h"
+#include "link/identification.h"
+#include "link/link_board.h"
+#include "link/port_list.h"
+#include "link/tcp_server.h"
+#include "link/usb_adapter.h"
+
+class QTimer;
+
+namespace vistrel {
+
+enum class LinkTransport { None, ComPort, UsbDirect, TcpRemote };
+
+// What the link manager works with; everything not given has a working default.
+struct LinkManagerDeps {
+  MessageSink* messages = nullptr;          // message boxes; none shown when null
+  UsbAdapterLibrary* usb = nullptr;         // adapters; none listed when null
+  SystemDevices devices;                    // where tty devices and /dev/serial/by-id are found
+  SerialLineControl* lineControl = nullptr;  // modem lines of the serial port; the tty driver's when null
+  // The main window's board for the identity line, the sabotage caption and the status panel;
+  // the link manager's own board when null.
+  Board* windowBoard = nullptr;
+  // The system information sound (a TCP unit dialled in).
+  std::function<void()> beep;
+  // Watch udev for devices coming and going (off in tests on fake trees).
+  bool watchDevices = true;
+};
+
+class LinkManager : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit LinkManager(LinkManagerDeps deps = {}, QObject* parent = nullptr);
+  ~LinkManager() override;
+
+  // --- Parts the link manager owns.
+  Board& board() { return board_; }
+  Board& windowBoard() { return *windowBoard_; }
+  FrameReceiver& receiver() { return receiver_; }
+  FrameDispatcher& dispatcher() { return dispatcher_; }
+  FrameBuilder& builder() { return builder_; }
+  Consoles& consoles() { return consoles_; }
+  Identification& identification() { return identification_; }
+  const DeviceIdentity& identity() const { return identification_.identity(); }
+  TComm& Comm1() { return comm_; }
+  RemoteServer& tcpServer() { return tcp_; }
+
+  // --- User actions.
+  // The connect button's click: its new state (checked = down) is already on the board.
+  void SpeedButton4Click();
+  // Puts the button down or up and runs its click (F1 and scripted use).
+  void setConnectButton(bool down);
+  void F1() { setConnectButton(!board_.get(buttonH_).checked); }
+  // Fills the port box list: adapter descriptions, then serial devices (port box dropped down,
+  // and once at start-up).
+  void RefreshPortList();
+  // "Zasil z usb" toggled: drives DTR while the serial port is open.
+  void UsbPowerButtonClick();
+
+  // --- The write path.
+  void SendToDevice(std::span<const uint8_t> bytes);
+  // Builds a command frame for the text (at least 5 characters, else nothing) and sends it.
+  void SendDeviceCommand(std::string_view command);
+  void SendStatusPoll();
+  // After a command: the next poll follows within `cap` ticks (PollCountdown := cap if above).
+  void ShortenPoll(uint8_t cap);
+  // The configuration window's rule: 20 in remote mode, 4 otherwise.
+  void SetPollAfterConfigCommand() { PollCountdown_ = remoteMode_ ? 20 : 4; }
+
+  // --- Timers.
+  void SupervisionTick();
+  void UsbReadTick();  // the 10 ms read loop of a directly driven adapter
+  static constexpr int kSupervisionIntervalMs = 200;
+  static constexpr int kUsbReadIntervalMs = 10;
+  bool usbReadTimerActive() const;
+
+  // --- State read by the other windows.
+  LinkTransport transport() const;
+  bool remoteMode() const { return remoteMode_; }
+  bool LinkAlive() const { return LinkAlive_; }
+  uint32_t FramesSinceTick() const { return FramesSinceTick_; }
+  uint8_t PollCountdown() const { return PollCountdown_; }
+  uint8_t SilenceBudget() const { return SilenceBudget_; }
+  char DemoCode() const { return DemoCode_; }
+  int lastUsbWriteStatus() const { return usbWriteStatus_; }
+  uint32_t frameTotal() const { return frameTotal_; }
+  // The device was unplugged and the link waits for it to come back.
+  bool waitingForDevice() const { return reopen_.waiting; }
+  // The device name of the open (or awaited) serial port.
+  const std::string& comName() const { return comName_; }
+  bool usbAdapterOpen() const { return usbHandle_ != nullptr; }
+
+  // State setters for the supervision's own tests and for replays.
+  void setLinkState(bool alive, uint32_t framesSinceTick, uint8_t countdown, uint8_t silenceBudget) {
+    LinkAlive_ = alive;
+    FramesSinceTick_ = framesSinceTick;
+    PollCountdown_ = countdown;
+    SilenceBudget_ = silenceBudget;
+  }
+
+  // --- Settings and hooks.
+  // The hidden access-code text of the status poll (empty by default).
+  void setAccessCode(std::string code) { accessCode_ = std::move(code); }
+  // Whether the unit is to report analog input 1 / 2 as its server value (poll flag bits 4 and 5).
+  std::function<std::pair<bool, bool>()> analogServerValues;
+  // Run on every supervision tick that finds the link not alive: the configuration and
+  // calibration windows turn their activity indicators red.
+  std::vector<std::function<void()>> linkNotAliveHooks;
+  // Supervision poll counts (for the log of a session and the tests).
+  uint32_t pollsSent() const { return pollsSent_; }
+
+ private:
+  void Connect();
+  void Disconnect();
+  bool openComPort(const std::string& name);
+  void comProcedure(const std::string& name);
+  void comOpened();
+  // DTR from "Zasil z usb", RTS raised. A device without modem lines (a pseudo-terminal) is
+  // served all the same.
+  void applyModemLines();
+  void usbDirect(const std::string& description, std::unique_ptr<UsbAdapter> handle);
+  // Line settings of a directly driven adapter and its read loop.
+  void setUpAdapter();
+  // Closes whatever a previous link left open, without touching the controls.
+  void closeTransports();
+  void startDemonstration(const struct DemoModel& model);
+  void releaseButton();
+  void setLogControlsEnabled(bool enabled);
+  void openLogs();
+  void showPortError();
+  bool transportOpen() const;
+  void pollScheduling();
+  void Comm1RxChar(int count);
+  void feed(std::span<const uint8_t> bytes);
+
+  // Unplugged devices.
+  void onComHangUp();
+  void onUsbGone();
+  void deviceLost();
+  void tryReopen();
+  void rememberDevice(const std::string& name, const std::string& adapterDescription);
+
+  // TCP server events.
+  void onTcpListening();
+  void onTcpClosed();
+  void onTcpClientConnected();
+  void onTcpClientDisconnected();
+
+  LinkManagerDeps deps_;
+  Board board_{"link"};
+  Board* windowBoard_;
+  FrameBuilder builder_;
+  Consoles consoles_;
+  FrameReceiver receiver_;
+  FrameDispatcher dispatcher_;
+  Identification identification_;
+  TComm comm_;
+  RemoteServer tcp_;
+  std::unique_ptr<UsbAdapter> usbHandle_;
+  QTimer* usbTimer_ = nullptr;
+  DeviceWatcher* watcher_ = nullptr;
+
+  Board::Handle buttonH_, portBoxH_, autoH_, usbPowerH_, konfigH_, warningH_, counterH_, logToFileH_,
+      logDirH_, statusPanelH_;
+
+  bool remoteMode_ = false;
+  bool LinkAlive_ = false;
+  uint32_t FramesSinceTick_ = 0;
+  uint8_t PollCountdown_ = 0;
+  uint8_t SilenceBudget_ = 0;
+  char DemoCode_ = 0;
+  int usbWriteStatus_ = 0;
+  uint32_t frameTotal_ = 0;
+  uint32_t tickCount_ = 0;
+  uint32_t pollsSent_ = 0;
+  bool blinkPhase_ = false;
+  // A supervision poll went out and no frame has been seen since.
+  bool pollUnanswered_ = false;
+  // Changes whenever the transport is opened or closed, so a byte loop notices.
+  uint64_t transportGeneration_ = 0;
+  std::string comName_;
+  std::string accessCode_;
+
+  struct Reopen {
+    bool waiting = false;
+    bool direct = false;                // the adapter was driven directly
+    std::string name;                   // the device name it was opened under
+    std::vector<std::string> byIdNames;  // its /dev/serial/by-id names
+    std::string adapterDescription;     // the adapter it was found as, if any
+  } reopen_;
+  std::string adapterDescription_;  // the adapter of the open link, if any
+};
+
+}  // namespace vistrel

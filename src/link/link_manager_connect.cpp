@@ -1,0 +1,275 @@
+// The connect button: the connect procedure, Disconnect, the demonstration start and the port list.
+#include <QTimer>
+
+#include <cerrno>
+
+#include "link/demo_mode.h"
+#include "link/link_manager.h"
+
+namespace vistrel {
+
+namespace {
+
+// The error a port text or a listening socket gives, raised like the serial port's errors so
+// that the connect procedure handles all of them in one place.
+class LinkOpenError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace
+
+void LinkManager::SpeedButton4Click() {
+  DemoCode_ = 0;
+  board_.setText(warningH_, kNoLinkWarning);
+  // A demonstration of a model without the status panel hid it; any new choice shows it again.
+  windowBoard_->setVisible(statusPanelH_, true);
+  if (board_.get(buttonH_).checked) Connect();
+  else Disconnect();
+}
+
+void LinkManager::setConnectButton(bool down) {
+  board_.setChecked(buttonH_, down);
+  SpeedButton4Click();
+}
+
+void LinkManager::releaseButton() { board_.setChecked(buttonH_, false); }
+
+void LinkManager::setLogControlsEnabled(bool enabled) {
+  board_.setEnabled(logToFileH_, enabled);
+  board_.setEnabled(logDirH_, enabled);
+}
+
+void LinkManager::openLogs() {
+  consoles_.OpenLogs(board_.get(logDirH_).text, board_.get(logToFileH_).checked);
+}
+
+void LinkManager::showPortError() {
+  if (!deps_.messages) return;
+  MessageRequest request;
+  request.text = kPortErrorText;
+  request.caption = kPortErrorCaption;
+  request.icon = MessageIcon::Error;
+  deps_.messages->show(request);
+}
+
+void LinkManager::closeTransports() {
+  ++transportGeneration_;
+  comm_.Close();
+  usbHandle_.reset();
+  usbTimer_->stop();
+  remoteMode_ = false;
+  tcp_.stop();
+  reopen_ = Reopen();
+  if (watcher_) watcher_->stop();
+  adapterDescription_.clear();
+}
+
+void LinkManager::Connect() {
+  // An adapter whose write failed released only the button and is still open: close it (and
+  // anything else) so that the new link holds the only handle.
+  closeTransports();
+  LinkAlive_ = false;
+  const std::string text = board_.get(portBoxH_).text;
+  if (text.empty()) {
+    releaseButton();
+    return;
+  }
+  if (const DemoModel* model = FindDemoModel(text)) {
+    startDemonstration(*model);
+    return;
+  }
+
+  try {
+    if (text[0] >= '0' && text[0] <= '9') {
+      remoteMode_ = true;
+      std::string error;
+      if (!tcp_.start(text, &error)) throw LinkOpenError(error);
+      board_.setEnabled(portBoxH_, false);
+      return;
+    }
+
+    std::unique_ptr<UsbAdapter> handle;
+    std::string description;
+    std::vector<UsbAdapterInfo> adapters;
+    if (deps_.usb && board_.get(autoH_).checked) {
+      deps_.usb->listAdapters(adapters);
+      for (const UsbAdapterInfo& adapter : adapters) {
+        if (adapter.description != kKorvelAdapter) continue;
+        if (deps_.usb->openByDescription(kKorvelAdapter, handle) == kUsbOk) {
+          board_.setText(portBoxH_, kKorvelAdapter);
+          description = kKorvelAdapter;
+        } else {
+          handle.reset();
+        }
+        break;
+      }
+    }
+    if (!handle) {
+      bool found = false;
+      if (deps_.usb) {
+        deps_.usb->listAdapters(adapters);
+        for (const UsbAdapterInfo& adapter : adapters) found = found || adapter.description == text;
+      }
+      if (!found) {
+        comProcedure(text);
+        return;
+      }
+      description = text;
+      if (deps_.usb->openByDescription(text, handle) != kUsbOk) {
+        usbDirect(description, nullptr);
+        return;
+      }
+    }
+
+    // An adapter its kernel driver serves as a tty is opened as a serial port under that node.
+    std::string node;
+    if (handle->getTtyNode(node) == kUsbOk && !node.empty()) {
+      handle.reset();
+      adapterDescription_ = description;
+      comProcedure(node);
+      return;
+    }
+    usbDirect(description, std::move(handle));
+  } catch (const std::exception&) {
+    showPortError();
+    Disconnect();
+  }
+}
+
+void LinkManager::comProcedure(const std::string& name) {
+  // The port opens synchronously here: Enabled tells at once whether it did, so the product's
+  // 2 s of checking every 100 ms has nothing to wait for.
+  if (openComPort(name) || (name[0] != '/' && openComPort(kDevicePrefix + name))) {
+    comOpened();
+    return;
+  }
+  releaseButton();
+  Disconnect();
+}
+
+bool LinkManager::openComPort(const std::string& name) {
+  comm_.Close();
+  comm_.setDeviceName(name);
+  comm_.Open();
+  return comm_.Enabled();
+}
+
+void LinkManager::applyModemLines() {
+  auto modemLine = [this](auto&& set) {
+    try {
+      set();
+    } catch (const ECommError& e) {
+      if (e.code() != ENOTTY && e.code() != EINVAL) throw;
+    }
+  };
+  modemLine([this] { comm_.SetDTRState(board_.get(usbPowerH_).checked); });
+  modemLine([this] { comm_.SetRTSState(true); });
+}
+
+void LinkManager::comOpened() {
+  ++transportGeneration_;
+  comName_ = comm_.DeviceName();
+  board_.setEnabled(usbPowerH_, true);
+  applyModemLines();
+  board_.setText(buttonH_, kCaptionPortOpen);
+  board_.setEnabled(portBoxH_, false);
+  openLogs();
+  setLogControlsEnabled(false);
+  PollCountdown_ = 8;
+  LinkAlive_ = true;
+  FramesSinceTick_ = 0;
+  pollUnanswered_ = false;
+  rememberDevice(comName_, adapterDescription_);
+}
+
+void LinkManager::setUpAdapter() {
+  usbHandle_->setBaudRate(115200);
+  usbHandle_->setFlowControlNone();
+  usbHandle_->setRts(true);
+  usbHandle_->setDtr(true);
+  usbWriteStatus_ = kUsbOk;
+  usbTimer_->start();
+}
+
+void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbAdapter> handle) {
+  if (!handle) {
+    const int status = deps_.usb ? deps_.usb->openByDescription(description, handle) : kUsbDeviceNotFound;
+    if (status != kUsbOk || !handle) {
+      handle.reset();
+      releaseButton();
+      Disconnect();
+      return;
+    }
+  }
+  ++transportGeneration_;
+  usbHandle_ = std::move(handle);
+  setUpAdapter();
+  board_.setText(buttonH_, kCaptionPortOpen);
+  board_.setEnabled(portBoxH_, false);
+  openLogs();
+  setLogControlsEnabled(false);
+  PollCountdown_ = 45;
+  LinkAlive_ = true;
+  FramesSinceTick_ = 0;
+  pollUnanswered_ = false;
+  adapterDescription_ = description;
+  rememberDevice(std::string(), description);
+}
+
+void LinkManager::Disconnect() {
+  ++transportGeneration_;
+  comm_.Close();
+  usbHandle_.reset();
+  remoteMode_ = false;
+  usbTimer_->stop();
+  board_.setText(buttonH_, kCaptionConnect);
+  releaseButton();
+  board_.setEnabled(portBoxH_, true);
+  consoles_.CloseLogs();
+  setLogControlsEnabled(true);
+  LinkAlive_ = false;
+  board_.setEnabled(usbPowerH_, false);
+  tcp_.stop();
+  board_.setBackground(portBoxH_, Colour::window());
+  reopen_ = Reopen();
+  if (watcher_) watcher_->stop();
+  adapterDescription_.clear();
+}
+
+void LinkManager::startDemonstration(const DemoModel& model) {
+  board_.setText(warningH_, DemoWarningText(model.portText));
+  board_.setVisible(warningH_, true);
+  DemoCode_ = model.code;
+  windowBoard_->setVisible(statusPanelH_, model.statusPanelShown);
+  // As a frame would bring it: the text followed by its terminating zero.
+  std::string payload = DemoIdentityText(model);
+  payload.push_back('\0');
+  identification_.HandleIdentificationPayload(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
+}
+
+void LinkManager::RefreshPortList() {
+  const std::string remembered = board_.get(portBoxH_).text;
+  std::vector<std::string> descriptions;
+  if (deps_.usb) {
+    std::vector<UsbAdapterInfo> adapters;
+    if (deps_.usb->listAdapters(adapters) == kUsbOk)
+      for (const UsbAdapterInfo& adapter : adapters) descriptions.push_back(adapter.description);
+  }
+  std::vector<std::string> items = BuildPortList(descriptions, deps_.devices.ttyDevices());
+  Control& box = board_.edit(portBoxH_);
+  box.items = std::move(items);
+  if (remembered.empty()) box.text = box.items.empty() ? std::string() : box.items.front();
+}
+
+void LinkManager::UsbPowerButtonClick() {
+  if (!comm_.Enabled()) return;
+  try {
+    comm_.SetDTRState(board_.get(usbPowerH_).checked);
+  } catch (const ECommError&) {
+    // A device without modem lines has no DTR to drive.
+  }
+}
+
+}  // namespace vistrel

@@ -1,0 +1,170 @@
+#include "sim/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+
+namespace vistrel::sim {
+
+const char* const kSimUsage =
+    "usage: vistrel-sim (--pty | --dial HOST:PORT) [options]\n"
+    "\n"
+    "A QT- family tracking unit in software: answers status polls and commands like a unit.\n"
+    "\n"
+    "transport:\n"
+    "  --pty                  open a pseudo-terminal; its slave path is the first line on stdout\n"
+    "                         (a new line follows each time the line comes back after a hang-up)\n"
+    "  --link PATH            with --pty: keep a symbolic link PATH pointing at the current slave\n"
+    "  --dial HOST:PORT       connect to the program's remote-mode server; redial when dropped\n"
+    "unit:\n"
+    "  --model LETTER         model letter (A, B, C, F, G, H, I, P, Q, R, S, T, ...), default A\n"
+    "  --firmware X.YZ        firmware version, default 3.55\n"
+    "  --serial NNNNNN        serial number, default 100123\n"
+    "  --accessories LIST     comma-separated: can,j1708,tacho,mobileye,probes,expanders,key,\n"
+    "                         counter,eco,vehicle=CODE (eight hex digits) or none;\n"
+    "                         default: what the model usually carries\n"
+    "  --rate N               N unsolicited status frames per second besides the answers\n"
+    "  --refuse               answer every command with access refused\n"
+    "faults:\n"
+    "  --silence-after N      send nothing from N seconds after the start\n"
+    "  --silence-for N        with --silence-after: speak again after N seconds of silence\n"
+    "  --corrupt PERCENT      replace that share of the sent bytes with other values\n"
+    "  --stale-ids            answer with the identifier of the previous request\n"
+    "  --split                write frames in random small pieces with short pauses\n"
+    "  --garbage              send random bytes between frames\n"
+    "  --hangup-after N       hang up every N seconds (pty closed or connection dropped), then\n"
+    "                         come back half a second later\n"
+    "other:\n"
+    "  --seed N               seed of the random choices (default: from the clock)\n"
+    "  --exit-after N         end after N seconds\n"
+    "  --help                 this text\n";
+
+namespace {
+
+std::optional<double> number(const std::string& text, double min, double max) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+ParseResult parseSimArgs(const std::vector<std::string>& args) {
+  ParseResult r;
+  SimOptions& o = r.options;
+  bool accessoriesGiven = false;
+  std::string accessories;
+  bool seedGiven = false;
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      *out = args[++i];
+      return true;
+    };
+    auto numeric = [&](double min, double max, double* out) {
+      std::string text;
+      if (!value(&text)) return false;
+      const auto v = number(text, min, max);
+      if (!v) {
+        r.error = a + " needs a number from " + std::to_string(static_cast<long long>(min)) + " to " +
+                  std::to_string(static_cast<long long>(max)) + ", got '" + text + "'";
+        return false;
+      }
+      *out = *v;
+      return true;
+    };
+    std::string text;
+    double v = 0;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--pty") {
+      o.pty = true;
+    } else if (a == "--dial") {
+      if (!value(&text)) return r;
+      const size_t colon = text.rfind(':');
+      const auto port = colon == std::string::npos ? std::nullopt : number(text.substr(colon + 1), 1, 65535);
+      if (!port || colon == 0 || std::floor(*port) != *port) {
+        r.error = "--dial needs HOST:PORT, got '" + text + "'";
+        return r;
+      }
+      o.dialHost = text.substr(0, colon);
+      o.dialPort = static_cast<uint16_t>(*port);
+    } else if (a == "--link") {
+      if (!value(&o.linkPath)) return r;
+      if (o.linkPath.empty()) {
+        r.error = "--link needs a path";
+        return r;
+      }
+    } else if (a == "--model") {
+      if (!value(&text)) return r;
+      if (r.error = parseModel(text, o.profile); !r.error.empty()) return r;
+    } else if (a == "--firmware") {
+      if (!value(&text)) return r;
+      if (r.error = parseFirmware(text, o.profile); !r.error.empty()) return r;
+    } else if (a == "--serial") {
+      if (!value(&text)) return r;
+      if (r.error = parseSerial(text, o.profile); !r.error.empty()) return r;
+    } else if (a == "--accessories") {
+      if (!value(&accessories)) return r;
+      accessoriesGiven = true;
+    } else if (a == "--rate") {
+      if (!numeric(0, 1000, &o.unit.rate)) return r;
+    } else if (a == "--refuse") {
+      o.unit.refuse = true;
+    } else if (a == "--silence-after") {
+      if (!numeric(0, 1e6, &o.faults.silenceAfter)) return r;
+    } else if (a == "--silence-for") {
+      if (!numeric(0, 1e6, &o.faults.silenceFor)) return r;
+    } else if (a == "--corrupt") {
+      if (!numeric(0, 100, &o.faults.corruptPercent)) return r;
+    } else if (a == "--stale-ids") {
+      o.unit.staleIds = true;
+    } else if (a == "--split") {
+      o.faults.split = true;
+    } else if (a == "--garbage") {
+      o.faults.garbage = true;
+    } else if (a == "--hangup-after") {
+      if (!numeric(0.1, 1e6, &o.faults.hangupAfter)) return r;
+    } else if (a == "--seed") {
+      if (!numeric(0, 4294967295.0, &v)) return r;
+      o.unit.seed = static_cast<uint32_t>(v);
+      seedGiven = true;
+    } else if (a == "--exit-after") {
+      if (!numeric(0, 1e6, &o.exitAfter)) return r;
+    } else {
+      r.error = "unknown argument '" + a + "' (try --help)";
+      return r;
+    }
+  }
+  if (o.help) return r;
+  if (o.pty == !o.dialHost.empty()) {
+    r.error = "choose one transport: --pty or --dial HOST:PORT";
+    return r;
+  }
+  if (!o.linkPath.empty() && !o.pty) {
+    r.error = "--link goes with --pty";
+    return r;
+  }
+  if (o.faults.silenceFor >= 0 && o.faults.silenceAfter < 0) {
+    r.error = "--silence-for goes with --silence-after";
+    return r;
+  }
+  o.profile.accessories = defaultAccessories(o.profile.model);
+  if (accessoriesGiven) {
+    if (r.error = parseAccessories(accessories, o.profile); !r.error.empty()) return r;
+  }
+  if (!seedGiven) o.unit.seed = std::random_device{}();
+  return r;
+}
+
+}  // namespace vistrel::sim

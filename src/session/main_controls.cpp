@@ -11,6 +11,8 @@ using K = ControlKind;
 // Captions are the product's own texts; controls the product leaves unnamed carry names of ours
 // (Cap... for static captions of the detailed view, SCap... for the simple view).
 constexpr ControlSpec kControls[] = {
+    {"Form1", K::Window, "GPS Vistrel"},
+
     // Identity bar.
     {"IdentityBar", K::Panel, ""},
     {"CapName", K::Label, "Name:"},
@@ -413,9 +415,16 @@ const ControlSpec* findMainControl(std::string_view name) {
   return it == std::end(kControls) ? nullptr : &*it;
 }
 
-void InstallMainControls(Board& board, const Board* linkBoard) {
+void InstallMainControls(Board& board, Board* linkBoard) {
   for (const ControlSpec& spec : kControls) {
-    if (linkBoard && linkBoard->contains(spec.name)) continue;
+    if (linkBoard && linkBoard->contains(spec.name)) {
+      // The link manager keeps this control; it gets the caption and hint here unless the link
+      // manager already gave it its own.
+      const Board::Handle h = linkBoard->find(spec.name);
+      if (linkBoard->get(h).text.empty()) linkBoard->setText(h, spec.text);
+      if (linkBoard->get(h).hint.empty()) linkBoard->setHint(h, spec.hint);
+      continue;
+    }
     Control& c = board.edit(spec.name);
     c.text = std::string(spec.text);
     c.hint = std::string(spec.hint);

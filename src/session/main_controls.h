@@ -24,6 +24,7 @@ enum class ControlKind : uint8_t {
   Panel,      // framed region (group box, bevel)
   Picture,
   List,       // report-style list view
+  Window,     // the window itself (its caption)
 };
 
 struct ControlSpec {
@@ -41,8 +42,9 @@ const ControlSpec* findMainControl(std::string_view name);
 
 // Creates every control of the table on the board with its start-up state (captions, hints,
 // visibility, the colours of bands, lamps and panels, the default-ticked fading box). Controls that
-// the link manager keeps on its own board (the port box, the connect button...) are left to it.
-void InstallMainControls(Board& board, const Board* linkBoard = nullptr);
+// the link manager keeps on its own board (the port box, the connect button...) stay there; they
+// only get their caption and hint from the table when the link manager gave them none.
+void InstallMainControls(Board& board, Board* linkBoard = nullptr);
 
 // Colours of the main window's fixed areas.
 namespace mainColours {

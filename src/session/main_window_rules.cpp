@@ -28,13 +28,12 @@ void appendLine(std::string& memo, std::string_view line, bool& first) {
 
 }  // namespace
 
-MainWindowRules::MainWindowRules(Board& board) : board_(board) {
+MainWindowRules::MainWindowRules(Board& board, Board* link) : board_(board), link_(link) {
   panel13_ = board_.handle("Panel13");
   eventsView_ = board_.handle("EventsView");
   memo3_ = board_.handle("Memo3");
   image1_ = board_.handle("Image1");
   label36_ = board_.handle("Label36");
-  label42_ = board_.handle("Label42");
   capIndex_ = board_.handle("CapIndex");
   label115_ = board_.handle("Label115");
   label116_ = board_.handle("Label116");
@@ -120,9 +119,6 @@ void MainWindowRules::AdaptToUnit(const DeviceIdentity& unit) {
     board_.setText(board_.handle("Simple_J1708"), "-");
   }
 
-  // The second sabotage input is a motion sensor on the QT- family.
-  board_.setText(board_.handle("Label4"), !unit.text.empty() && unit.text.front() == 'Q' ? "Czujnik ruchu" : "Sabotaz zew.");
-
   // 7. Logger index warning, from the record index digit at position 85.
   const char indexDigit = unit.text.size() > 85 ? unit.text[85] : '\0';
   const bool warningShown = board_.get(capIndex_).tag != 0;
@@ -192,10 +188,5 @@ void MainWindowRules::showFirstPicture() { board_.setTag(image1_, 0); }
 
 void MainWindowRules::togglePicture() { board_.setTag(image1_, board_.get(image1_).tag == 0 ? 1 : 0); }
 
-void MainWindowRules::driverKeyCaptionStyle(int keyCounter) {
-  if (keyCounter == lastKeyCounter_) return;
-  lastKeyCounter_ = keyCounter;
-  board_.setBold(label42_, keyCounter > 0);
-}
 
 }  // namespace vistrel

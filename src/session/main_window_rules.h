@@ -1,7 +1,7 @@
 // The main window's own rules on its board: switching between the detailed and the simple view,
 // the start-up layout, the service controls of the start-up switches, the adaptation of the panels
 // to the identified unit, the side memo for driver and total fuel answers, the width button, the
-// output click, the unit picture and the driver key caption style. Stated on control names, so the
+// output click and the unit picture. Stated on control names, so the
 // window and the command line tool show the same thing; the window only lays out and forwards input.
 #pragma once
 
@@ -30,7 +30,10 @@ inline constexpr const char* kIndexWarningHint =
 
 class MainWindowRules {
  public:
-  explicit MainWindowRules(Board& board);
+  // board: the main window's board; link: the link manager's board, which keeps some of the
+  // window's controls (the log directory and its box among them), or null.
+  explicit MainWindowRules(Board& board, Board* link = nullptr);
+  void setLinkBoard(Board* link) { link_ = link; }
   MainWindowRules(const MainWindowRules&) = delete;
   MainWindowRules& operator=(const MainWindowRules&) = delete;
 
@@ -49,8 +52,7 @@ class MainWindowRules {
   void applyFreeCommandButton();
 
   // Adapts the panels to the identified unit: CAN caption, MobileEye and tachograph panels, the
-  // inputs of models 'S' and 'T', the J1708 controls, the second sabotage caption and the logger
-  // index warning.
+  // inputs of models 'S' and 'T', the J1708 controls and the logger index warning.
   void AdaptToUnit(const DeviceIdentity& unit);
 
   // An 'X' answer beginning "DRV" or "TOT": while the simple view is shown the side memo appears
@@ -77,17 +79,18 @@ class MainWindowRules {
   void togglePicture();
   int pictureIndex() const { return static_cast<int>(board_.get(image1_).tag); }
 
-  // 200 ms: the "ID: " caption is bold while a driver key was read; updated when the key counter
-  // changed since the last tick.
-  void driverKeyCaptionStyle(int keyCounter);
-
  private:
-  void setVisible(std::string_view name, bool visible) { board_.setVisible(board_.handle(name), visible); }
+  // The board that keeps a control: the link board when it has it, else the main board.
+  Board& boardOf(std::string_view name) { return link_ && link_->contains(name) ? *link_ : board_; }
+  void setVisible(std::string_view name, bool visible) {
+    Board& b = boardOf(name);
+    b.setVisible(b.handle(name), visible);
+  }
 
   Board& board_;
-  Board::Handle panel13_, eventsView_, memo3_, image1_, label36_, label42_, capIndex_, label115_, label116_,
+  Board* link_ = nullptr;
+  Board::Handle panel13_, eventsView_, memo3_, image1_, label36_, capIndex_, label115_, label116_,
       speedButton1_, shape9_, simpleOutput_;
-  int lastKeyCounter_ = -2;
 };
 
 }  // namespace vistrel

@@ -1,0 +1,61 @@
+// The main window's persisted settings: what is saved when the program ends and restored when it
+// starts, in the program's INI-style settings file (~/.config/Vistrel/Vistrel.ini unless a path is
+// given). Two groups of properties, each stored together with the window's position, size and
+// state: group 1 in section "./" (width button, log directory, port list, the three boxes, the
+// view shown and the event list), group 2 in the window's section "TForm1" (last port, log
+// directory, two boxes, USB power). Also the service hosts section (update server).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/board.h"
+
+namespace vistrel {
+
+struct WindowGeometry {
+  int left = 0, top = 0, width = 1200, height = 735;
+  // 0 normal, 1 minimized, 2 maximized.
+  int state = 0;
+  bool operator==(const WindowGeometry&) const = default;
+};
+
+struct MainSettings {
+  // Group 1.
+  bool widthButtonDown = false;
+  std::string widthButtonCaption = "<<";
+  std::string logDirectory;
+  std::vector<std::string> portItems;
+  bool fading = true;
+  bool logToFile = false;
+  bool autoAdapter = false;
+  bool simpleView = false;
+  bool eventsVisible = false;
+  // Group 2.
+  std::string port;
+  bool usbPower = false;
+  std::optional<WindowGeometry> geometry;
+  // Hosts of the services the program links to, overridable in the file.
+  std::string firmwareServer;
+
+  bool operator==(const MainSettings&) const = default;
+};
+
+// The host of the firmware update server unless the settings name another.
+inline constexpr char kDefaultFirmwareServer[] = "update.vistrel.example";
+
+// The default settings file: ~/.config/Vistrel/Vistrel.ini (QSettings IniFormat, user scope).
+std::string defaultSettingsPath();
+
+// Reads the file; missing keys keep their defaults, so a missing file gives the defaults.
+MainSettings readMainSettings(const std::string& path);
+// Writes both groups. Returns false when the file could not be written.
+bool writeMainSettings(const std::string& path, const MainSettings& settings);
+
+// The settings as the boards show them (the link controls live on the link board, the rest on the
+// main board) and back. Geometry is the window's business and is not touched.
+MainSettings collectMainSettings(const Board& main, const Board& link, MainSettings base = {});
+void applyMainSettings(const MainSettings& settings, Board& main, Board& link);
+
+}  // namespace vistrel

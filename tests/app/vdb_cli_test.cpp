@@ -122,7 +122,9 @@ TEST(VdbCli, BadInputGivesOneLineOnStderrAndANonZeroExit) {
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
-    if (c.args.size() > 1) EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (c.args.size() > 1) {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
   // Nothing is left behind by the failed packs.
   EXPECT_FALSE(std::filesystem::exists(out));

@@ -61,6 +61,8 @@ std::string FormatTime(uint32_t timestamp, const char* fmt) { return formatTimeT
 
 ShortText formatDateText(uint32_t timestamp, const char* fmt) {
   const CivilTime t = unitTimeToCivil(timestamp);
+  // The default format writes the century as "20"; from 2100 on the year is written whole.
+  if (t.year >= 2100 && std::strcmp(fmt, kDateFormat) == 0) return threeInts("%d-%02d-%02d", t.year, t.month, t.day);
   return threeInts(fmt, t.year - 2000, t.month, t.day);
 }
 

@@ -32,7 +32,8 @@ inline constexpr const char* kDateFormat = "20%02d-%02d-%02d";
 // Hours, minutes and seconds of the day of a unit timestamp; the format receives three ints.
 ShortText formatTimeText(uint32_t timestamp, const char* fmt = kTimeFormat);
 std::string FormatTime(uint32_t timestamp, const char* fmt = kTimeFormat);
-// Year - 2000, month and day of a unit timestamp; the format receives three ints.
+// Year - 2000, month and day of a unit timestamp; the format receives three ints. With the default
+// format a date from 2100 on shows its whole year ("2100-03-01", not "20100-03-01").
 ShortText formatDateText(uint32_t timestamp, const char* fmt = kDateFormat);
 std::string FormatDate(uint32_t timestamp, const char* fmt = kDateFormat);
 

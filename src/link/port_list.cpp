@@ -110,7 +110,8 @@ bool naturalLess(const std::string& a, const std::string& b) {
       ++j;
     }
   }
-  return a.size() - i < b.size() - j;
+  if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
+  return a < b;  // equal but for leading zeros: a fixed order all the same
 }
 
 SystemDevices::SystemDevices(std::string sysRoot, std::string devRoot)

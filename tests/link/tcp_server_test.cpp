@@ -1,0 +1,205 @@
+// The remote-mode TCP server on the loopback: greeting, the client limit, replacement of the
+// current client, raw byte delivery in order, and clients that misbehave.
+#include "link/tcp_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "support/pty_pair.h"
+#include "support/tcp_client.h"
+
+namespace vistrel {
+namespace {
+
+using test::TcpClient;
+using test::waitUntil;
+
+void pump() { QCoreApplication::processEvents(); }
+
+class RemoteServerTest : public ::testing::Test {
+ protected:
+  RemoteServerTest() {
+    RemoteServer::Events e;
+    e.listening = [this] { log.push_back("listening"); };
+    e.closed = [this] { log.push_back("closed"); };
+    e.clientConnected = [this] { log.push_back("connected"); };
+    e.clientDisconnected = [this] { log.push_back("disconnected"); };
+    e.received = [this](std::span<const uint8_t> bytes) { received.insert(received.end(), bytes.begin(), bytes.end()); };
+    server.setEvents(e);
+  }
+  bool startOnFreePort() {
+    port = test::freeTcpPort();
+    return port != 0 && server.start(std::to_string(port));
+  }
+  std::string receivedText() const { return std::string(received.begin(), received.end()); }
+
+  RemoteServer server;
+  uint16_t port = 0;
+  std::vector<std::string> log;
+  std::vector<uint8_t> received;
+};
+
+TEST(TcpPort, PortTexts) {
+  for (const char* good : {"3009", "1", "65535", "03009"}) EXPECT_GT(ParseTcpPort(good), 0) << good;
+  EXPECT_EQ(ParseTcpPort("3009"), 3009);
+  for (const char* bad : {"", "30x9", "3009 ", " 3009", "0", "65536", "99999", "123456", "-1", "3009a"})
+    EXPECT_EQ(ParseTcpPort(bad), -1) << bad;
+}
+
+TEST_F(RemoteServerTest, RejectedPortTextsDoNotListen) {
+  std::string error;
+  EXPECT_FALSE(server.start("30x9", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(server.start("70000", &error));
+  EXPECT_FALSE(server.isListening());
+  EXPECT_TRUE(log.empty());
+
+  ASSERT_TRUE(startOnFreePort());
+  RemoteServer second;
+  EXPECT_FALSE(second.start(std::to_string(port), &error)) << "the port is taken";
+}
+
+TEST_F(RemoteServerTest, GreetsTheClientAndDeliversItsBytesInOrder) {
+  ASSERT_TRUE(startOnFreePort());
+  EXPECT_EQ(log, (std::vector<std::string>{"listening"}));
+  TcpClient unit(port);
+  ASSERT_TRUE(unit.connected());
+  EXPECT_EQ(unit.receive(19, pump), "Welcome to TcpSrv\r\n");
+  EXPECT_TRUE(server.hasClient());
+  EXPECT_EQ(log.back(), "connected");
+
+  ASSERT_TRUE(unit.send(std::string("AB\x05\x00\xFF", 5)));
+  ASSERT_TRUE(unit.send("CD\r"));
+  ASSERT_TRUE(waitUntil([&] { return received.size() >= 8; }));
+  EXPECT_EQ(receivedText(), std::string("AB\x05\x00\xFF" "CD\r", 8));
+
+  const std::vector<uint8_t> poll(47, 0x04);
+  EXPECT_EQ(server.send(poll), 47);
+  EXPECT_EQ(unit.receive(47, pump), std::string(47, '\x04'));
+
+  unit.close();
+  ASSERT_TRUE(waitUntil([&] { return !server.hasClient(); }));
+  EXPECT_EQ(log.back(), "disconnected");
+  EXPECT_EQ(server.send(poll), 0) << "no client: dropped";
+}
+
+TEST_F(RemoteServerTest, AFourthSimultaneousClientIsRefused) {
+  ASSERT_TRUE(startOnFreePort());
+  // Four units dial in before the server gets to accept any of them.
+  std::vector<std::unique_ptr<TcpClient>> clients;
+  for (int i = 0; i < 4; ++i) {
+    clients.push_back(std::make_unique<TcpClient>(port));
+    ASSERT_TRUE(clients.back()->connected());
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(clients[i]->receive(19, pump), "Welcome to TcpSrv\r\n") << i;
+  EXPECT_EQ(clients[3]->receive(25, pump), "Sorry, too many clients\r\n");
+  EXPECT_TRUE(clients[3]->waitClosed(pump));
+  EXPECT_LE(server.openClients(), 3);
+  // The newest accepted client is the current one; the two before it were closed.
+  EXPECT_TRUE(clients[0]->waitClosed(pump));
+  EXPECT_TRUE(clients[1]->waitClosed(pump));
+  ASSERT_TRUE(waitUntil([&] { return server.openClients() == 1; }));
+  ASSERT_TRUE(clients[2]->send("X\r"));
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+
+  // With the others gone, a new client is accepted again.
+  TcpClient later(port);
+  EXPECT_EQ(later.receive(19, pump), "Welcome to TcpSrv\r\n");
+}
+
+TEST_F(RemoteServerTest, ANewerUnitReplacesTheCurrentOne) {
+  ASSERT_TRUE(startOnFreePort());
+  TcpClient first(port);
+  ASSERT_EQ(first.receive(19, pump).size(), 19u);
+  TcpClient second(port);
+  ASSERT_EQ(second.receive(19, pump).size(), 19u);
+  EXPECT_TRUE(first.waitClosed(pump)) << "the server closed the older connection";
+  EXPECT_EQ(log, (std::vector<std::string>{"listening", "connected", "connected"}))
+      << "the older client's disconnection changes nothing";
+  EXPECT_TRUE(server.hasClient());
+
+  first.close();
+  test::spinEvents();
+  EXPECT_EQ(log.size(), 3u);
+  ASSERT_TRUE(second.send("2\r"));
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+  EXPECT_EQ(receivedText(), "2\r");
+}
+
+TEST_F(RemoteServerTest, StopClosesClientAndServer) {
+  ASSERT_TRUE(startOnFreePort());
+  TcpClient unit(port);
+  ASSERT_EQ(unit.receive(19, pump).size(), 19u);
+  server.stop();
+  EXPECT_EQ(log, (std::vector<std::string>{"listening", "connected", "closed"})) << "the client was forgotten first";
+  EXPECT_FALSE(server.isListening());
+  EXPECT_FALSE(server.hasClient());
+  EXPECT_TRUE(unit.waitClosed(pump));
+  server.stop();
+  EXPECT_EQ(log.size(), 3u) << "a closed server closes nothing again";
+  TcpClient refused(port);
+  EXPECT_FALSE(refused.connected());
+}
+
+TEST_F(RemoteServerTest, ASilentClientBlocksNothing) {
+  ASSERT_TRUE(startOnFreePort());
+  TcpClient silent(port);
+  ASSERT_EQ(silent.receive(19, pump).size(), 19u);
+  // The event loop goes on: a timer fires while the client sends nothing.
+  bool fired = false;
+  QTimer::singleShot(1, [&] { fired = true; });
+  EXPECT_TRUE(waitUntil([&] { return fired; }));
+  TcpClient unit(port);
+  EXPECT_EQ(unit.receive(19, pump).size(), 19u);
+  ASSERT_TRUE(unit.send("OK\r"));
+  EXPECT_TRUE(waitUntil([&] { return received.size() == 3; }));
+}
+
+TEST_F(RemoteServerTest, AFloodIsReadInBoundedPassesAndInOrder) {
+  ASSERT_TRUE(startOnFreePort());
+  TcpClient flood(port);
+  ASSERT_EQ(flood.receive(19, pump).size(), 19u);
+
+  constexpr size_t kTotal = 4 * 1024 * 1024;
+  std::atomic<bool> sent{false};
+  std::thread writer([&] {
+    std::vector<uint8_t> chunk(64 * 1024);
+    for (size_t done = 0; done < kTotal; done += chunk.size()) {
+      for (size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<uint8_t>((done + i) * 7);
+      if (!flood.send(chunk)) break;
+    }
+    sent = true;
+  });
+
+  // Between two turns of the event loop the server hands on at most one pass worth of bytes.
+  size_t atLastTurn = 0;
+  size_t largestPass = 0;
+  int turns = 0;
+  QTimer turn;
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    largestPass = std::max(largestPass, received.size() - atLastTurn);
+    atLastTurn = received.size();
+    ++turns;
+  });
+  turn.start(0);
+  const bool all = waitUntil([&] { return received.size() >= kTotal; }, 20000);
+  turn.stop();
+  writer.join();
+  ASSERT_TRUE(all) << received.size();
+  EXPECT_TRUE(sent);
+  EXPECT_GT(turns, 10);
+  EXPECT_LE(largestPass, static_cast<size_t>(2 * RemoteServer::kChunkPerPass));
+  size_t wrong = 0;
+  for (size_t i = 0; i < kTotal; ++i) wrong += received[i] != static_cast<uint8_t>(i * 7);
+  EXPECT_EQ(wrong, 0u);
+}
+
+}  // namespace
+}  // namespace vistrel

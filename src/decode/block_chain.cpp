@@ -1,8 +1,19 @@
 #include "decode/block_chain.h"
 
 #include "common/byte_reader.h"
+#include "decode/analog.h"
 #include "decode/base_blocks.h"
+#include "decode/can_blocks.h"
+#include "decode/can_state.h"
 #include "decode/decode_context.h"
+#include "decode/driver_key.h"
+#include "decode/expanders.h"
+#include "decode/fuel_probes.h"
+#include "decode/j1708.h"
+#include "decode/mobileye.h"
+#include "decode/pulse_counter.h"
+#include "decode/tachograph.h"
+#include "decode/vehicle_code.h"
 
 namespace vistrel {
 namespace {
@@ -18,23 +29,23 @@ size_t whole(std::span<const uint8_t> p, size_t pos, size_t length) {
 
 BlockChain makeDefaultChain() {
   BlockChain c;
-  c[BlockSlot::LegacyCan] = SkipLegacyCanBlock;
-  c[BlockSlot::Can] = SkipCanBlock;
+  c[BlockSlot::LegacyCan] = DecodeLegacyCanBlock;
+  c[BlockSlot::Can] = DecodeCanBlock;
   c[BlockSlot::GsmCell] = DecodeGsmCellBlock;
   c[BlockSlot::TransferStats] = DecodeTransferBlock;
   c[BlockSlot::System] = SystemBlock;
-  c[BlockSlot::DriverId] = SkipDriverIdBlock;
-  c[BlockSlot::FuelProbes] = SkipFuelProbeBlock;
-  c[BlockSlot::Expanders] = SkipExpanderBlock;
-  c[BlockSlot::Counter] = SkipCounterBlock;
-  c[BlockSlot::VehicleCode] = SkipVehicleCode;
+  c[BlockSlot::DriverId] = DecodeDriverIdBlock;
+  c[BlockSlot::FuelProbes] = DecodeFuelProbeBlock;
+  c[BlockSlot::Expanders] = DecodeExpanderBlock;
+  c[BlockSlot::Counter] = DecodeCounterBlock;
+  c[BlockSlot::VehicleCode] = DecodeVehicleCode;
   c[BlockSlot::FlagBytes] = SkipFlagBytes;
-  c[BlockSlot::MobileEye] = SkipMobileEyeBlock;
-  c[DisplaySlot::Tachograph] = NoStateDisplay;
-  c[DisplaySlot::MobileEyeState] = NoStateDisplay;
-  c[DisplaySlot::J1708State] = NoStateDisplay;
-  c[DisplaySlot::CanState] = NoStateDisplay;
-  c[DisplaySlot::Analog] = ShowAnalogVoltages;
+  c[BlockSlot::MobileEye] = DecodeMobileEyeBlock;
+  c[DisplaySlot::Tachograph] = ShowTachographState;
+  c[DisplaySlot::MobileEyeState] = ShowMobileEyeState;
+  c[DisplaySlot::J1708State] = ShowJ1708State;
+  c[DisplaySlot::CanState] = ShowCanState;
+  c[DisplaySlot::Analog] = ShowAnalogInputs;
   return c;
 }
 

@@ -1,0 +1,75 @@
+// Counter block ('L'): its length by flags, the counter text and the measured pulse rate, and the
+// configuration window's engine speed indicator.
+#include <gtest/gtest.h>
+
+#include "decode/pulse_counter.h"
+#include "decode/accessory_fixture.h"
+
+namespace vistrel {
+namespace {
+
+using test::AccessoryUnit;
+using test::put;
+
+TEST(CounterBlock, LengthByFlags) {
+  struct Case {
+    uint8_t flags;
+    size_t length;
+  };
+  for (const Case& c : {Case{0x00, 2}, Case{0x01, 6}, Case{0x1F, 19}, Case{0x41, 8}, Case{0xA0, 2}, Case{0xFF, 21}}) {
+    EXPECT_EQ(counterBlockLength(c.flags), c.length) << int(c.flags);
+    AccessoryUnit unit;
+    std::vector<uint8_t> b(c.length, 0);
+    b[0] = 'L';
+    b[1] = c.flags;
+    EXPECT_EQ(unit.run(DecodeCounterBlock, b, 3), c.length);
+    b.pop_back();
+    if (c.length > 2) {
+      EXPECT_EQ(unit.run(DecodeCounterBlock, b, 3), 0u) << "cut short";
+    }
+  }
+}
+
+TEST(CounterBlock, CounterAndPulseRate) {
+  struct Case {
+    const char* scenario;
+    uint8_t flags;
+    uint32_t counter;
+    uint16_t rate;
+    const char* text;
+    uint16_t pulseRate;
+    std::vector<bool> engineSpeed;
+  };
+  const Case cases[] = {
+      {"counter only", 0x01, 1234, 0, "1234", 0, {false}},
+      {"counter while measuring", 0x41, 1234, 0xFFFF, "1234 pomiar RPM...", 0xFFFF, {false, true}},
+      {"counter and engine speed", 0x41, 7, 1500, "7 1500rpm", 1500, {false, true}},
+      {"engine speed only", 0x40, 0, 800, " 800rpm", 800, {false, true}},
+      {"counter among other fields", 0x5B, 4000000000u, 60, "4000000000 60rpm", 60, {false, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    AccessoryUnit unit;
+    std::vector<uint8_t> b(counterBlockLength(c.flags), 0xEE);
+    b[0] = 'L';
+    b[1] = c.flags;
+    if (c.flags & 1) put(b, 2, c.counter, 4);
+    if (c.flags & 0x40) put(b, b.size() - 2, c.rate, 2);
+    EXPECT_EQ(unit.run(DecodeCounterBlock, b), b.size());
+    EXPECT_EQ(unit.text("Label193"), c.text);
+    EXPECT_EQ(unit.ctx.snapshot.pulseRate, c.pulseRate);
+    EXPECT_EQ(unit.engineSpeed, c.engineSpeed);
+  }
+}
+
+TEST(CounterBlock, AbsentBlockEmptiesTheCounterAndHidesEco) {
+  AccessoryUnit unit;
+  unit.board.setText(unit.board.handle("Label193"), "55");
+  EXPECT_EQ(unit.run(DecodeCounterBlock, {'M', 1, 2}), 0u);
+  EXPECT_EQ(unit.text("Label193"), "");
+  EXPECT_FALSE(unit.control("EcoPanel").visible);
+  EXPECT_TRUE(unit.engineSpeed.empty());
+}
+
+}  // namespace
+}  // namespace vistrel

@@ -131,6 +131,7 @@ void LinkManager::ShortenPoll(uint8_t cap) {
 // --- Receive paths -------------------------------------------------------------------------------
 
 void LinkManager::feed(std::span<const uint8_t> bytes) {
+  if (receivedBytesTap) receivedBytesTap(bytes);
   const uint64_t generation = transportGeneration_;
   for (uint8_t byte : bytes) {
     receiver_.FeedByte(byte);

@@ -136,6 +136,9 @@ class LinkManager : public QObject {
   // Run on every supervision tick that finds the link not alive: the configuration and
   // calibration windows turn their activity indicators red.
   std::vector<std::function<void()>> linkNotAliveHooks;
+  // Every chunk of bytes received from the unit, whatever the transport, just before the receiver
+  // is fed with it (the command line tool's capture file).
+  std::function<void(std::span<const uint8_t>)> receivedBytesTap;
   // Supervision poll counts (for the log of a session and the tests).
   uint32_t pollsSent() const { return pollsSent_; }
 

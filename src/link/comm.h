@@ -7,6 +7,12 @@
 //
 // Errors are raised as ECommError with the component's messages ("... (Error: %d)"). Read, Write
 // and the queue counts report a closed port with -1 and never raise.
+//
+// On Linux: the device is opened O_RDWR|O_NOCTTY|O_NONBLOCK|O_CLOEXEC and held with flock and
+// TIOCEXCL; the driver sizes its own queues, so ReadBufSize and WriteBufSize are advice only; the
+// timeouts are kept by Read and Write themselves and cannot be refused. evRxFlag is never raised:
+// the event character cannot be seen before the bytes are read. A setting the driver does not
+// keep (read back after every change) raises kMsgDcb with EINVAL.
 #pragma once
 
 #include <cstdint>

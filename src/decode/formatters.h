@@ -16,6 +16,8 @@ struct ShortText {
   char data[kCapacity];
   size_t size = 0;
 
+  ShortText() { data[0] = '\0'; }
+
   std::string_view view() const { return {data, size}; }
   operator std::string_view() const { return view(); }
   std::string str() const { return std::string(data, size); }
@@ -23,7 +25,8 @@ struct ShortText {
   ShortText& append(std::string_view text);
 };
 
-// printf into a ShortText (cut at its capacity).
+// printf into a ShortText (cut at its capacity). The conversions of the display texts (%d %u %X
+// with '0', width and l/ll; %s and %c; %%) are formatted directly, anything else by vsnprintf.
 ShortText textf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 inline constexpr const char* kTimeFormat = "%d:%02d.%02d";

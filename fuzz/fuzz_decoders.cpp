@@ -1,0 +1,64 @@
+// Fuzz target: event decoding and status decoding of arbitrary status payloads of 84 to 1086
+// bytes, with the accessory block chain and the detailed view, as the status frame handler runs
+// them. Byte 0 picks the subkind, byte 1 the unit's firmware and the start-up modes; the rest is
+// the payload, copied into a buffer of exactly its size so any read past it is caught.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "common/board.h"
+#include "decode/decode_context.h"
+#include "decode/event_record.h"
+#include "decode/status_decoder.h"
+
+namespace {
+
+constexpr size_t kMinPayload = 84;
+constexpr size_t kMaxPayload = 1086;
+constexpr char kSubkinds[] = {' ', '!', '"', '#', '$', '%', 'Z', 'K'};
+
+struct Program {
+  vistrel::Board board{"main"};
+  vistrel::DeviceIdentity identity;
+  vistrel::DecodeContext ctx{board, identity};
+  bool shown = true;
+  Program() {
+    identity.text = "QT-610 fuzz";
+    ctx.requestStatusPoll = [] {};
+    ctx.windows.calibrationShown = [this] { return shown; };
+    ctx.windows.updateReadings = [](const vistrel::CalibrationReadings&) {};
+    ctx.windows.configShown = [this] { return shown; };
+    ctx.windows.configActivity = [] {};
+    ctx.windows.configAngle = [](std::string_view, vistrel::Colour) {};
+    ctx.windows.configCounter = [](std::string_view) {};
+    ctx.windows.pulseDialogShown = [this] { return shown; };
+    ctx.windows.pulseRate = [](uint16_t) {};
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Program program;
+  if (size < 2) return 0;
+  const char subkind = kSubkinds[data[0] & 0x07];
+  const uint8_t mode = data[1];
+  program.identity.firmwareNumber = (mode & 0x01) ? 0x10901 : 0x10900;
+  program.identity.modelLetter = (mode & 0x02) ? 'G' : 'A';
+  program.identity.canType = static_cast<char>('1' + ((mode >> 2) & 0x07));
+  program.ctx.ServiceMode = mode & 0x20;
+  program.ctx.Accel3DMode = mode & 0x40;
+  program.shown = mode & 0x80;
+
+  size_t n = size - 2;
+  if (n > kMaxPayload) n = kMaxPayload;
+  std::vector<uint8_t> payload(n < kMinPayload ? kMinPayload : n, 0);
+  std::memcpy(payload.data(), data + 2, n);
+
+  if (vistrel::DecodeEvent(subkind, payload, program.ctx) == 0 && subkind != '$')
+    vistrel::DecodeStatus(payload, program.ctx);
+  vistrel::FadeStep(program.board, program.ctx.view.fadeList(), 8);
+  program.board.takeChanged();
+  return 0;
+}

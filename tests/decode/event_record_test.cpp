@@ -232,6 +232,17 @@ TEST(Formatters, TimeDateDurationFixedPoint) {
   EXPECT_STREQ(small, "12.34");
 }
 
+TEST(Formatters, GroupedAndByteCounts) {
+  const std::pair<uint32_t, const char*> grouped[] = {{0, "0"},           {999, "999"},
+                                                      {1000, "1 000"},    {12005, "12 005"},
+                                                      {1002003, "1 002 003"}, {4294967295u, "4294 967 295"}};
+  for (const auto& [count, text] : grouped) EXPECT_EQ(FormatGrouped(count), text);
+  const std::pair<uint32_t, const char*> bytes[] = {{0, "0b"},         {999, "999b"},
+                                                    {1000, "1k000b"},  {999999, "999k999b"},
+                                                    {1002003, "1M002k003b"}, {4294967295u, "4294M967k295b"}};
+  for (const auto& [count, text] : bytes) EXPECT_EQ(FormatByteCount(count), text);
+}
+
 TEST(Formatters, TextfMatchesTheCLibrary) {
   auto c = [](const char* fmt, auto... args) {
     char buf[256];

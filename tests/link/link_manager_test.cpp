@@ -1,0 +1,709 @@
+// The link manager: the connect procedure for every kind of port box text, the supervision tick
+// driven tick by tick against a fake unit (pty, fake adapter, loopback TCP client), the remote
+// mode's link state, and a cable pulled and plugged back.
+#include "link/link_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "link/demo_mode.h"
+#include "support/fake_sysfs.h"
+#include "support/fake_usb_adapter.h"
+#include "support/frame_builder.h"
+#include "support/pty_pair.h"
+#include "support/tcp_client.h"
+#include "support/temp_dir.h"
+
+namespace vistrel {
+namespace {
+
+using test::Bytes;
+using test::PtyPair;
+using test::TcpClient;
+using test::unitFrame;
+using test::waitUntil;
+
+void pump() { QCoreApplication::processEvents(); }
+
+// Modem lines of a pseudo-terminal, which has none of its own.
+class FakeLine : public SerialLineControl {
+ public:
+  int getModemLines(int, int& out) override {
+    out = lines;
+    return 0;
+  }
+  int setModemLines(int, int bits, bool on) override {
+    lines = on ? (lines | bits) : (lines & ~bits);
+    return 0;
+  }
+  int setBreak(int, bool) override { return 0; }
+  int getErrorCounts(int, LineErrorCounts& counts) override {
+    counts = {};
+    return 0;
+  }
+  bool dtr() const { return lines & kModemDtr; }
+  bool rts() const { return lines & kModemRts; }
+  int lines = 0;
+};
+
+const std::string kIdent =
+    "RE-600:3.44:+48601234567:123456:Firma Testowa Sp. z o.o.:44701020501010000A:4:029344:0000B5A6:1:";
+
+class Link : public ::testing::Test {
+ protected:
+  explicit Link(SystemDevices devices = SystemDevices(test::fakeSysRoot(), test::fakeDevRoot())) {
+    LinkManagerDeps deps;
+    deps.messages = &messages;
+    deps.usb = &usb;
+    deps.devices = std::move(devices);
+    deps.lineControl = &line;
+    deps.beep = [this] { ++beeps; };
+    deps.watchDevices = false;
+    link = std::make_unique<LinkManager>(std::move(deps));
+  }
+
+  void connectTo(const std::string& text) {
+    link->board().edit("ComboBox2").text = text;
+    link->setConnectButton(true);
+  }
+  void release() { link->setConnectButton(false); }
+  const Control& c(const char* name) { return link->board().get(name); }
+
+  // Runs `count` supervision ticks (numbered from 1 after the last call), calling `afterTick`
+  // after each; returns the numbers of the ticks that sent a poll.
+  std::vector<int> runTicks(int count, const std::function<void(int)>& afterTick = {}) {
+    std::vector<int> polls;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t before = link->pollsSent();
+      link->SupervisionTick();
+      ++tick;
+      if (link->pollsSent() != before) polls.push_back(tick);
+      if (afterTick) afterTick(tick);
+    }
+    return polls;
+  }
+
+  // The identification frame answering the latest poll.
+  Bytes answer() { return unitFrame('S', 'K', link->builder().StatusPollId(), kIdent + ":"); }
+
+  test::FakeUsbAdapterLibrary usb;
+  RecordingMessageSink messages;
+  FakeLine line;
+  int beeps = 0;
+  int tick = 0;
+  std::unique_ptr<LinkManager> link;
+};
+
+// --- Supervision ---------------------------------------------------------------------------------
+
+TEST_F(Link, ComSilentUnitIsPolledAfterTheNinthTickAndThenEvery15) {
+  PtyPair unit;
+  ASSERT_TRUE(unit.ok());
+  connectTo(unit.slaveName());
+  ASSERT_EQ(link->transport(), LinkTransport::ComPort);
+  EXPECT_EQ(link->PollCountdown(), 8);
+  EXPECT_TRUE(link->LinkAlive());
+
+  EXPECT_TRUE(runTicks(8).empty());
+  EXPECT_TRUE(unit.receive(1, 50).empty()) << "nothing is sent before the ninth tick";
+  EXPECT_EQ(runTicks(1), std::vector<int>{9});
+  EXPECT_FALSE(link->LinkAlive()) << "the first poll marks the link not alive until the unit answers";
+  const std::vector<uint8_t> poll = unit.receive(47);
+  ASSERT_EQ(poll.size(), 47u);
+  EXPECT_EQ(poll[0], 0x04);
+  EXPECT_EQ(poll[6], 'S');
+  EXPECT_EQ(poll[7], 'N');
+  EXPECT_EQ(poll[44], 0) << "no remote flags on a serial link";
+
+  // The countdown runs from 24 down to 10: 14 silent ticks between polls.
+  EXPECT_EQ(runTicks(61), (std::vector<int>{25, 40, 55, 70}));
+  EXPECT_FALSE(link->LinkAlive());
+  EXPECT_TRUE(c("Label17").visible);
+  EXPECT_EQ(c("Label17").text, "Brak polaczenia !!!");
+}
+
+TEST_F(Link, ComUnitAnsweringEveryTickIsPolledEvery26Ticks) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  auto answerEveryTick = [&](int) {
+    if (link->builder().StatusPollId() == 0) return;
+    unit.receive(47, 0);  // drain what the link sent
+    ASSERT_TRUE(unit.send(answer()));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+  };
+  EXPECT_EQ(runTicks(70, answerEveryTick), (std::vector<int>{9, 35, 61}));
+  EXPECT_TRUE(link->LinkAlive());
+  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+  EXPECT_FALSE(c("Label17").visible);
+}
+
+TEST_F(Link, UsbAdapterFirstPollOnThe36thTick) {
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  ASSERT_EQ(link->transport(), LinkTransport::UsbDirect);
+  EXPECT_EQ(link->PollCountdown(), 45);
+  EXPECT_EQ(runTicks(35), std::vector<int>{});
+  EXPECT_TRUE(adapter.written.empty());
+  EXPECT_EQ(runTicks(1), std::vector<int>{36});
+  EXPECT_EQ(adapter.written.size(), 47u);
+  EXPECT_TRUE(link->LinkAlive()) << "the first poll on an adapter leaves the link marked alive";
+
+  // The unit answers: the read loop feeds the frame in, and the link stays alive poll after poll.
+  for (int round = 0; round < 3; ++round) {
+    const Bytes frame = answer();
+    adapter.rx.insert(adapter.rx.end(), frame.begin(), frame.end());
+    link->UsbReadTick();
+    EXPECT_TRUE(adapter.rx.empty());
+    EXPECT_EQ(link->FramesSinceTick(), 1u);
+    EXPECT_EQ(runTicks(15).size(), 1u);
+    EXPECT_TRUE(link->LinkAlive());
+  }
+}
+
+TEST_F(Link, UsbUnitThatFallsSilentIsShownLostAtTheNextPoll) {
+  usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  EXPECT_EQ(runTicks(36), std::vector<int>{36});
+  EXPECT_TRUE(link->LinkAlive());
+  // No answer to the poll of tick 36: when the next one goes out the unit counts as gone.
+  EXPECT_EQ(runTicks(15), std::vector<int>{51});
+  EXPECT_FALSE(link->LinkAlive());
+  runTicks(1);
+  EXPECT_TRUE(c("Label17").visible);
+}
+
+TEST_F(Link, UsbReadLoopFeedsEveryWaitingByte) {
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  EXPECT_TRUE(link->usbReadTimerActive());
+  const std::string text = "GPS fix OK\rsecond line\r";
+  adapter.rx.insert(adapter.rx.end(), text.begin(), text.end());
+  link->UsbReadTick();
+  const auto& lines = link->consoles().texts().lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "GPS fix OK");
+  EXPECT_EQ(lines.back(), "second line");
+}
+
+TEST_F(Link, SilenceBudgetRunningOutEndsTheTick) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  link->setLinkState(true, 3, 17, 0);
+  EXPECT_TRUE(runTicks(1).empty());
+  EXPECT_FALSE(link->LinkAlive());
+  EXPECT_EQ(link->PollCountdown(), 17) << "the tick ended before the countdown";
+  EXPECT_EQ(link->FramesSinceTick(), 3u);
+  runTicks(1);
+  EXPECT_EQ(link->PollCountdown(), 16);
+
+  link->setLinkState(true, 1, 17, 5);
+  runTicks(1);
+  EXPECT_TRUE(link->LinkAlive());
+  EXPECT_EQ(link->SilenceBudget(), 25);
+  EXPECT_EQ(link->FramesSinceTick(), 0u);
+  EXPECT_EQ(link->PollCountdown(), 16);
+}
+
+TEST_F(Link, CommandsShortenTheNextPoll) {
+  struct Case {
+    uint8_t countdown, cap, expected;
+  };
+  for (const Case& k : {Case{20, 5, 5}, Case{3, 5, 3}, Case{100, 5, 5}, Case{5, 5, 5}, Case{20, 10, 10}, Case{0, 5, 0}}) {
+    link->setLinkState(false, 0, k.countdown, 0);
+    link->ShortenPoll(k.cap);
+    EXPECT_EQ(link->PollCountdown(), k.expected) << int(k.countdown) << " cap " << int(k.cap);
+  }
+  link->SetPollAfterConfigCommand();
+  EXPECT_EQ(link->PollCountdown(), 4);
+}
+
+TEST_F(Link, CommandFramesGoOutWhole) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  link->SendDeviceCommand("GPS:");
+  EXPECT_TRUE(unit.receive(1, 50).empty()) << "a text of 4 characters sends nothing";
+  link->SendDeviceCommand("GPS:TESTZ");
+  const std::vector<uint8_t> frame = unit.receive(55);
+  ASSERT_EQ(frame.size(), 9u + 46);
+  EXPECT_EQ(std::string(frame.begin() + 44, frame.begin() + 53), "GPS:TESTZ");
+  EXPECT_EQ(frame[6], 'X');
+}
+
+// --- Remote mode ---------------------------------------------------------------------------------
+
+class RemoteLink : public Link {
+ protected:
+  void listen() {
+    port = test::freeTcpPort();
+    ASSERT_NE(port, 0);
+    connectTo(std::to_string(port));
+    ASSERT_TRUE(link->tcpServer().isListening());
+  }
+  std::unique_ptr<TcpClient> dialIn() {
+    auto client = std::make_unique<TcpClient>(port);
+    EXPECT_EQ(client->receive(19, pump), "Welcome to TcpSrv\r\n");
+    return client;
+  }
+  uint16_t port = 0;
+};
+
+TEST_F(RemoteLink, ListeningAndAUnitDiallingIn) {
+  listen();
+  EXPECT_EQ(link->transport(), LinkTransport::TcpRemote);
+  EXPECT_EQ(link->tcpServer().port(), port);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP serwer");
+  EXPECT_TRUE(c("SpeedButton4").checked);
+  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
+  EXPECT_FALSE(c("ComboBox2").enabled);
+  link->windowBoard().setText(link->windowBoard().handle("Label120"), "RE-600");
+
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP linked");
+  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
+  EXPECT_FALSE(c("CheckBox1").enabled);
+  EXPECT_FALSE(c("DirectoryEdit1").enabled);
+  EXPECT_EQ(link->PollCountdown(), 5);
+  EXPECT_TRUE(link->LinkAlive());
+  for (const char* name : {"Label120", "Label122", "Label112", "Label110", "Label123"})
+    EXPECT_EQ(link->windowBoard().get(name).text, "????") << name;
+
+  ASSERT_TRUE(unit->send("TCP unit here\r"));
+  ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() > 0 &&
+                                     link->consoles().texts().lines().back() == "TCP unit here"; }));
+
+  unit->close();
+  ASSERT_TRUE(waitUntil([&] { return !link->tcpServer().hasClient(); }));
+  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
+  EXPECT_FALSE(link->LinkAlive());
+  EXPECT_TRUE(c("CheckBox1").enabled);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP linked") << "the caption stays until the server changes";
+  runTicks(1);
+  EXPECT_FALSE(c("Label17").visible) << "with no open transport the warning is hidden";
+
+  release();
+  EXPECT_EQ(c("SpeedButton4").text, "Polacz");
+  EXPECT_EQ(c("ComboBox2").background, Colour::window());
+  EXPECT_TRUE(c("ComboBox2").enabled);
+  EXPECT_FALSE(link->tcpServer().isListening());
+}
+
+TEST_F(RemoteLink, FirstPollOnTheSixthTickThenTheRemotePeriods) {
+  listen();
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_EQ(runTicks(6), std::vector<int>{6});
+  const std::string poll = unit->receive(47, pump);
+  ASSERT_EQ(poll.size(), 47u);
+  EXPECT_EQ(static_cast<uint8_t>(poll[44]), 1) << "remote mode without \"konfiguracja\"";
+  // Silent: the countdown runs from 124 down to 10.
+  EXPECT_EQ(runTicks(240), (std::vector<int>{122, 237}));
+  EXPECT_FALSE(link->LinkAlive());
+
+  link->board().setChecked(link->board().handle("KonfiguracjaPrio"), true);
+  link->SendStatusPoll();
+  EXPECT_EQ(static_cast<uint8_t>(unit->receive(47 * 3, pump).back() == 0x03), 1);
+  link->SendStatusPoll();
+  const std::string flagged = unit->receive(47, pump);
+  ASSERT_EQ(flagged.size(), 47u);
+  EXPECT_EQ(static_cast<uint8_t>(flagged[44]), 2);
+}
+
+TEST_F(RemoteLink, AnsweringUnitIsPolledEvery71Ticks) {
+  listen();
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  auto answerEveryTick = [&](int) {
+    if (link->builder().StatusPollId() == 0) return;
+    ASSERT_TRUE(unit->send(answer()));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+  };
+  EXPECT_EQ(runTicks(210, answerEveryTick), (std::vector<int>{6, 132, 203}));
+  EXPECT_TRUE(link->LinkAlive());
+}
+
+TEST_F(RemoteLink, ASecondUnitReplacesTheFirst) {
+  listen();
+  auto first = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  auto second = dialIn();
+  EXPECT_TRUE(first->waitClosed(pump));
+  EXPECT_EQ(beeps, 2);
+  first->close();
+  test::spinEvents();
+  EXPECT_TRUE(link->tcpServer().hasClient());
+  EXPECT_TRUE(link->LinkAlive()) << "the first unit's disconnection changes nothing";
+  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
+  EXPECT_FALSE(c("CheckBox1").enabled);
+}
+
+TEST_F(RemoteLink, WithoutAUnitCommandsAreDroppedAndNothingIsPolled) {
+  listen();
+  link->SendDeviceCommand("GPS:TESTZ");
+  link->SendStatusPoll();
+  EXPECT_TRUE(runTicks(40).empty());
+  EXPECT_FALSE(c("Label17").visible);
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_TRUE(unit->receive(1, pump, 100).empty()) << "nothing was queued for a later client";
+}
+
+// --- Connect procedure ---------------------------------------------------------------------------
+
+TEST_F(Link, RejectedTcpPortShowsThePortError) {
+  for (const char* text : {"30x9", "99999", "0"}) {
+    messages.requests.clear();
+    connectTo(text);
+    ASSERT_EQ(messages.requests.size(), 1u) << text;
+    EXPECT_EQ(messages.requests[0].text, "Błąd portu COM!");
+    EXPECT_EQ(messages.requests[0].caption, "Bład!!!");
+    EXPECT_EQ(messages.requests[0].icon, MessageIcon::Error);
+    EXPECT_FALSE(c("SpeedButton4").checked);
+    EXPECT_EQ(c("SpeedButton4").text, "Połacz");
+    EXPECT_TRUE(c("ComboBox2").enabled);
+    EXPECT_FALSE(link->tcpServer().isListening());
+    EXPECT_EQ(link->transport(), LinkTransport::None);
+  }
+}
+
+TEST_F(Link, APtyOpensTheSerialPort) {
+  PtyPair unit;
+  link->board().setChecked(link->board().handle("UsbPowerButton"), true);
+  EXPECT_EQ(c("SpeedButton4").text, "Połacz (F1)");
+  connectTo(unit.slaveName());
+  EXPECT_TRUE(link->Comm1().Enabled());
+  EXPECT_EQ(link->Comm1().DeviceName(), unit.slaveName());
+  EXPECT_EQ(c("SpeedButton4").text, "Port otwarty");
+  EXPECT_TRUE(c("SpeedButton4").checked);
+  EXPECT_FALSE(c("ComboBox2").enabled);
+  EXPECT_FALSE(c("CheckBox1").enabled);
+  EXPECT_FALSE(c("DirectoryEdit1").enabled);
+  EXPECT_TRUE(c("UsbPowerButton").enabled);
+  EXPECT_TRUE(line.dtr());
+  EXPECT_TRUE(line.rts());
+  EXPECT_TRUE(messages.requests.empty());
+
+  link->board().setChecked(link->board().handle("UsbPowerButton"), false);
+  link->UsbPowerButtonClick();
+  EXPECT_FALSE(line.dtr());
+
+  // The unit's text lines reach the text console.
+  ASSERT_TRUE(unit.send("Unit ready\r"));
+  ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() > 0; }));
+  EXPECT_EQ(link->consoles().texts().lines().back(), "Unit ready");
+
+  release();
+  EXPECT_FALSE(link->Comm1().Enabled());
+  EXPECT_EQ(c("SpeedButton4").text, "Połacz");
+  EXPECT_FALSE(c("UsbPowerButton").enabled);
+  EXPECT_TRUE(c("ComboBox2").enabled);
+  EXPECT_TRUE(c("CheckBox1").enabled);
+  EXPECT_FALSE(link->LinkAlive());
+}
+
+TEST_F(Link, ANameThatFailsIsRetriedOnceUnderDev) {
+  PtyPair unit;
+  ASSERT_EQ(unit.slaveName().rfind("/dev/", 0), 0u);
+  connectTo(unit.slaveName().substr(5));  // "pts/N"
+  EXPECT_TRUE(link->Comm1().Enabled());
+  EXPECT_EQ(link->Comm1().DeviceName(), unit.slaveName());
+  release();
+
+  connectTo("ttyVISTRELNONE");
+  EXPECT_EQ(link->Comm1().DeviceName(), "/dev/ttyVISTRELNONE");
+  EXPECT_FALSE(c("SpeedButton4").checked);
+  EXPECT_TRUE(messages.requests.empty()) << "a port that does not open releases the button without a message";
+
+  connectTo("/nonexistent/ttyVISTREL");
+  EXPECT_EQ(link->Comm1().DeviceName(), "/nonexistent/ttyVISTREL") << "a name beginning with '/' is not retried";
+  EXPECT_FALSE(c("SpeedButton4").checked);
+  EXPECT_EQ(link->transport(), LinkTransport::None);
+}
+
+TEST_F(Link, AnEmptyPortBoxReleasesTheButton) {
+  connectTo("");
+  EXPECT_FALSE(c("SpeedButton4").checked);
+  EXPECT_EQ(link->transport(), LinkTransport::None);
+  EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(Link, AnAdapterDescriptionOpensThatAdapterDirectly) {
+  usb.add("USB-RS232 Cable", "/dev/ttyNOTUSED");
+  test::FakeAdapterDevice& korvel = usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  EXPECT_EQ(link->transport(), LinkTransport::UsbDirect);
+  EXPECT_EQ(korvel.baud, 115200u);
+  EXPECT_TRUE(korvel.flowNone);
+  EXPECT_TRUE(korvel.rts);
+  EXPECT_TRUE(korvel.dtr);
+  EXPECT_EQ(korvel.opens, 1) << "the handle of the lookup is the link's handle";
+  EXPECT_EQ(usb.openHandles(), 1);
+  EXPECT_EQ(c("SpeedButton4").text, "Port otwarty");
+  EXPECT_FALSE(c("ComboBox2").enabled);
+  EXPECT_FALSE(c("UsbPowerButton").enabled) << "only a serial port drives DTR from the button";
+  link->SendDeviceCommand("GPS:TESTZ");
+  EXPECT_EQ(korvel.written.size(), 55u);
+  release();
+  EXPECT_EQ(usb.openHandles(), 0);
+  EXPECT_FALSE(link->usbReadTimerActive());
+}
+
+TEST_F(Link, AnAdapterWithATtyNodeIsServedAsASerialPort) {
+  PtyPair unit;
+  test::FakeAdapterDevice& cable = usb.add("KORVEL GPS", unit.slaveName());
+  connectTo("KORVEL GPS");
+  EXPECT_EQ(link->transport(), LinkTransport::ComPort);
+  EXPECT_EQ(link->Comm1().DeviceName(), unit.slaveName());
+  EXPECT_EQ(cable.opens, 1);
+  EXPECT_EQ(usb.openHandles(), 0) << "the adapter handle is closed once its node is known";
+  EXPECT_EQ(link->PollCountdown(), 8);
+}
+
+TEST_F(Link, TheAutoBoxOpensTheFamilyAdapter) {
+  PtyPair unit;
+  usb.add("Other adapter");
+  test::FakeAdapterDevice& korvel = usb.add("KORVEL GPS");
+  link->board().setChecked(link->board().handle("CheckBox4"), true);
+  connectTo(unit.slaveName());
+  EXPECT_EQ(c("ComboBox2").text, "KORVEL GPS");
+  EXPECT_EQ(link->transport(), LinkTransport::UsbDirect);
+  EXPECT_EQ(korvel.opens, 1);
+  EXPECT_EQ(usb.openHandles(), 1);
+  release();
+
+  // When the family's adapter does not open, the port box text decides as usual.
+  korvel.openFails = true;
+  connectTo(unit.slaveName());
+  EXPECT_EQ(link->transport(), LinkTransport::ComPort);
+  EXPECT_EQ(c("ComboBox2").text, unit.slaveName());
+}
+
+TEST_F(Link, AnAdapterThatDoesNotOpenReleasesTheButton) {
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
+  adapter.openFails = true;
+  connectTo("KORVEL GPS");
+  EXPECT_FALSE(c("SpeedButton4").checked);
+  EXPECT_EQ(c("SpeedButton4").text, "Połacz");
+  EXPECT_EQ(link->transport(), LinkTransport::None);
+  EXPECT_EQ(usb.openHandles(), 0);
+  EXPECT_TRUE(messages.requests.empty());
+}
+
+TEST_F(Link, AnAdapterWriteErrorReleasesOnlyTheButton) {
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  adapter.writeStatus = kUsbIoError;
+  link->SendDeviceCommand("GPS:TESTZ");
+  EXPECT_EQ(link->lastUsbWriteStatus(), kUsbIoError);
+  EXPECT_FALSE(c("SpeedButton4").checked);
+  EXPECT_TRUE(link->usbAdapterOpen()) << "the link itself stays open";
+  adapter.rx.push_back('x');
+  link->UsbReadTick();
+  EXPECT_EQ(adapter.rx.size(), 1u) << "the read loop stops after a write error";
+
+  // Pressing the button again ends with one handle, not two.
+  adapter.writeStatus = kUsbOk;
+  link->setConnectButton(true);
+  EXPECT_EQ(usb.openHandles(), 1);
+  EXPECT_EQ(adapter.opens, 2);
+  EXPECT_EQ(link->lastUsbWriteStatus(), kUsbOk);
+}
+
+TEST_F(Link, EveryDemonstrationModel) {
+  for (const DemoModel& model : DemoModels()) {
+    SCOPED_TRACE(std::string(model.portText));
+    connectTo(std::string(model.portText));
+    EXPECT_EQ(link->DemoCode(), model.code);
+    EXPECT_EQ(link->transport(), LinkTransport::None);
+    EXPECT_TRUE(c("SpeedButton4").checked);
+    EXPECT_EQ(c("Label17").text, "DEMO " + std::string(model.portText));
+    EXPECT_TRUE(c("Label17").visible);
+    EXPECT_EQ(link->windowBoard().get("Panel8").visible, model.statusPanelShown);
+    EXPECT_EQ(link->identity().text, DemoIdentityText(model));
+    EXPECT_EQ(link->windowBoard().get("Label120").text, model.modelName);
+    EXPECT_FALSE(link->LinkAlive()) << "a demonstration does not mark the link alive";
+    const Colour before = c("Label17").background;
+    EXPECT_TRUE(runTicks(30).empty()) << "a demonstration is not polled";
+    runTicks(1);
+    EXPECT_NE(c("Label17").background, before) << "the warning blinks";
+    EXPECT_TRUE(c("Label17").visible);
+    release();
+    EXPECT_EQ(link->DemoCode(), 0);
+    EXPECT_EQ(c("Label17").text, "Brak polaczenia !!!");
+    EXPECT_TRUE(link->windowBoard().get("Panel8").visible);
+    runTicks(1);
+    EXPECT_FALSE(c("Label17").visible);
+  }
+  connectTo("QT-625");
+  EXPECT_EQ(link->identity().modelName(), "RE-622");
+  EXPECT_EQ(link->windowBoard().get("Label4").text, "Sabotaz zew.") << "the canned text's model is not a QT-";
+  connectTo("VO-660");
+  EXPECT_EQ(link->identity().modelLetter, 'H');
+  connectTo("DA-606");
+  EXPECT_EQ(link->identity().modelLetter, 'H');
+}
+
+TEST_F(Link, PortListHasAdaptersThenDevices) {
+  usb.add("KORVEL GPS");
+  link->RefreshPortList();
+  const std::string d = test::fakeDevRoot();
+  EXPECT_EQ(c("ComboBox2").items,
+            (std::vector<std::string>{"KORVEL GPS", d + "/ttyACM0", d + "/serial/by-id/usb-u-blox_AG_u-blox_GNSS_receiver-if00",
+                                      d + "/ttyS0", d + "/ttyUSB0",
+                                      d + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV000123-if00-port0"}));
+  EXPECT_EQ(c("ComboBox2").text, "KORVEL GPS") << "an empty port box takes the first entry";
+  link->board().setText(link->board().handle("ComboBox2"), "3009");
+  link->RefreshPortList();
+  EXPECT_EQ(c("ComboBox2").text, "3009") << "a typed text is kept";
+}
+
+TEST_F(Link, LogFilesFollowTheLink) {
+  test::TempDir dir;
+  PtyPair unit;
+  link->board().setChecked(link->board().handle("CheckBox1"), true);
+  link->board().setText(link->board().handle("DirectoryEdit1"), dir.path());
+  connectTo(unit.slaveName());
+  EXPECT_TRUE(link->consoles().systemLogOpen());
+  EXPECT_TRUE(link->consoles().textLogOpen());
+  release();
+  EXPECT_FALSE(link->consoles().systemLogOpen());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("gps_texts.log")));
+}
+
+TEST_F(Link, StatusFramesCountAndTheCounterTurnsSilverOnTheTick) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  runTicks(9);
+  ASSERT_TRUE(unit.send(unitFrame('S', ' ', link->builder().StatusPollId(), test::statusPayload(84, 'S'))));
+  ASSERT_TRUE(waitUntil([&] { return link->frameTotal() == 1; }));
+  EXPECT_EQ(c("Label62").text, "1");
+  EXPECT_EQ(c("Label62").background, colours::kLime);
+  EXPECT_TRUE(link->LinkAlive());
+  runTicks(1);
+  EXPECT_EQ(c("Label62").background, colours::kSilver);
+  EXPECT_FALSE(c("Label17").visible);
+}
+
+// --- A cable pulled and plugged back -------------------------------------------------------------
+
+TEST_F(Link, AHungUpPortIsClosedAndShownLost) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  runTicks(3);
+  unit.closeMaster();
+  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
+  EXPECT_FALSE(link->Comm1().Enabled()) << "the dead descriptor is released: nothing can fire any more";
+  EXPECT_EQ(link->Comm1().fd(), -1);
+  EXPECT_FALSE(link->LinkAlive());
+  EXPECT_TRUE(c("SpeedButton4").checked) << "the button stays down";
+  EXPECT_FALSE(c("ComboBox2").enabled);
+  test::spinEvents(20);
+  EXPECT_TRUE(runTicks(40).empty()) << "nothing to poll";
+  EXPECT_TRUE(c("Label17").visible);
+  EXPECT_EQ(c("Label17").text, "Brak polaczenia !!!");
+  EXPECT_TRUE(link->waitingForDevice()) << "the dead pty does not open again";
+
+  release();
+  EXPECT_FALSE(link->waitingForDevice());
+  EXPECT_EQ(c("SpeedButton4").text, "Połacz");
+  EXPECT_TRUE(c("ComboBox2").enabled);
+  runTicks(5);
+  EXPECT_FALSE(c("Label17").visible);
+  EXPECT_FALSE(link->Comm1().Enabled());
+}
+
+TEST_F(Link, TheSameDeviceIsReopenedWhenItComesBack) {
+  test::TempDir dir;
+  const std::string name = dir.file("ttyUNIT");
+  auto first = std::make_unique<PtyPair>();
+  std::filesystem::create_symlink(first->slaveName(), name);
+  connectTo(name);
+  ASSERT_TRUE(link->Comm1().Enabled());
+  first->closeMaster();
+  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
+  runTicks(10);
+  EXPECT_TRUE(link->waitingForDevice());
+
+  PtyPair second;
+  std::filesystem::remove(name);
+  std::filesystem::create_symlink(second.slaveName(), name);
+  for (int i = 0; i < 5 && link->waitingForDevice(); ++i) runTicks(1);
+  ASSERT_FALSE(link->waitingForDevice());
+  EXPECT_TRUE(link->Comm1().Enabled());
+  EXPECT_EQ(link->Comm1().DeviceName(), name);
+  EXPECT_TRUE(c("SpeedButton4").checked);
+  // Polling resumes without a click, as after a connect just before the tick that reopened it.
+  EXPECT_EQ(link->PollCountdown(), 7);
+  const int reopenedAt = tick;
+  EXPECT_EQ(runTicks(9), std::vector<int>{reopenedAt + 8});
+  EXPECT_EQ(second.receive(47).size(), 47u);
+}
+
+TEST_F(Link, AnUnpluggedAdapterIsReopenedByItsDescription) {
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
+  connectTo("KORVEL GPS");
+  adapter.unplugged = true;
+  link->UsbReadTick();
+  EXPECT_TRUE(link->waitingForDevice());
+  EXPECT_EQ(usb.openHandles(), 0);
+  EXPECT_FALSE(link->usbReadTimerActive());
+  runTicks(6);
+  EXPECT_TRUE(c("Label17").visible);
+  EXPECT_TRUE(c("SpeedButton4").checked);
+
+  adapter.unplugged = false;
+  for (int i = 0; i < 5 && link->waitingForDevice(); ++i) runTicks(1);
+  EXPECT_FALSE(link->waitingForDevice());
+  EXPECT_EQ(usb.openHandles(), 1);
+  EXPECT_EQ(adapter.opens, 2);
+  EXPECT_TRUE(link->usbReadTimerActive());
+  EXPECT_EQ(link->PollCountdown(), 44) << "45, less the tick that reopened it";
+}
+
+// The tree is built before the link that reads it.
+struct TreeHolder {
+  test::SysfsBuilder builder;
+};
+
+class ByIdLink : private TreeHolder, public Link {
+ protected:
+  ByIdLink() : Link(SystemDevices(builder.sys(), builder.dev())) {}
+  test::SysfsBuilder& tree() { return builder; }
+};
+
+TEST_F(ByIdLink, AnAdapterBackUnderAnotherNodeIsFoundByItsByIdName) {
+  const std::string dev = tree().dev();
+  auto first = std::make_unique<PtyPair>();
+  std::filesystem::create_symlink(first->slaveName(), dev + "/ttyUSB7");
+  tree().addByIdLink("usb-KORVEL_KORVEL_GPS_KV1-if00-port0", "../../ttyUSB7");
+  connectTo(dev + "/ttyUSB7");
+  ASSERT_TRUE(link->Comm1().Enabled());
+
+  // Unplugged: the node and its by-id name go away; plugged back it becomes ttyUSB8.
+  first->closeMaster();
+  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
+  std::filesystem::remove(dev + "/ttyUSB7");
+  std::filesystem::remove(dev + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV1-if00-port0");
+  runTicks(5);
+  EXPECT_TRUE(link->waitingForDevice());
+
+  PtyPair second;
+  std::filesystem::create_symlink(second.slaveName(), dev + "/ttyUSB8");
+  tree().addByIdLink("usb-KORVEL_KORVEL_GPS_KV1-if00-port0", "../../ttyUSB8");
+  runTicks(5);
+  ASSERT_FALSE(link->waitingForDevice());
+  EXPECT_EQ(link->Comm1().DeviceName(), dev + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV1-if00-port0");
+  link->SendDeviceCommand("GPS:TESTZ");
+  EXPECT_EQ(second.receive(55).size(), 55u);
+}
+
+}  // namespace
+}  // namespace vistrel

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "common/board.h"
+#include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/event_record.h"
 #include "decode/status_decoder.h"
+#include "decode/tachograph.h"
 
 namespace {
 
@@ -22,8 +24,13 @@ struct Program {
   vistrel::Board board{"main"};
   vistrel::DeviceIdentity identity;
   vistrel::DecodeContext ctx{board, identity};
+  vistrel::Board config{"config"};
+  vistrel::AccessoryState accessories;
   bool shown = true;
   Program() {
+    accessories.out.configBoard = &config;
+    accessories.out.textConsole = [](std::string_view) {};
+    ctx.accessories = &accessories;
     identity.text = "QT-610 fuzz";
     ctx.requestStatusPoll = [] {};
     ctx.windows.calibrationShown = [this] { return shown; };
@@ -58,6 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (vistrel::DecodeEvent(subkind, payload, program.ctx) == 0 && subkind != '$')
     vistrel::DecodeStatus(payload, program.ctx);
+  // Subkind 'K' also stands for a tachograph frame, which has no minimum length.
+  if (subkind == 'K') {
+    const std::vector<uint8_t> frame(data + 2, data + 2 + n);
+    vistrel::ShowTachographData(program.ctx, std::span<const uint8_t>(frame));
+  }
   vistrel::FadeStep(program.board, program.ctx.view.fadeList(), 8);
   program.board.takeChanged();
   return 0;

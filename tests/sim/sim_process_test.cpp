@@ -108,6 +108,7 @@ TEST(SimProcess, BadArgumentsGiveOneLineAndExitCode2) {
       {"--pty", "--corrupt", "101"},
       {"--pty", "--rate"},
       {"--pty", "--silence-for", "3"},
+      {"--pty", "--hangup-every", "2"},
       {"--dial", "127.0.0.1:3009", "--link", "/tmp/x"},
       {"--pty", "--bogus"},
   };

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     unit->advance(t);
     if (nextHangup >= 0 && t >= nextHangup) {
       transport->hangup();
-      nextHangup = t + o.faults.hangupAfter;
+      nextHangup = o.faults.hangupEvery > 0 ? t + o.faults.hangupEvery : -1;
     }
   });
   tick.start(o.unit.rate > 0 ? 10 : 50);

@@ -34,8 +34,9 @@ const char* const kSimUsage =
     "  --stale-ids            answer with the identifier of the previous request\n"
     "  --split                write frames in random small pieces with short pauses\n"
     "  --garbage              send random bytes between frames\n"
-    "  --hangup-after N       hang up every N seconds (pty closed or connection dropped), then\n"
-    "                         come back half a second later\n"
+    "  --hangup-after N       hang up N seconds after the start (pty master closed or connection\n"
+    "                         dropped, like a pulled cable) and come back half a second later\n"
+    "  --hangup-every N       with --hangup-after: hang up again every N seconds\n"
     "other:\n"
     "  --seed N               seed of the random choices (default: from the clock)\n"
     "  --exit-after N         end after N seconds\n"
@@ -135,6 +136,8 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
       o.faults.garbage = true;
     } else if (a == "--hangup-after") {
       if (!numeric(0.1, 1e6, &o.faults.hangupAfter)) return r;
+    } else if (a == "--hangup-every") {
+      if (!numeric(0.1, 1e6, &o.faults.hangupEvery)) return r;
     } else if (a == "--seed") {
       if (!numeric(0, 4294967295.0, &v)) return r;
       o.unit.seed = static_cast<uint32_t>(v);
@@ -153,6 +156,10 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
   }
   if (!o.linkPath.empty() && !o.pty) {
     r.error = "--link goes with --pty";
+    return r;
+  }
+  if (o.faults.hangupEvery > 0 && o.faults.hangupAfter < 0) {
+    r.error = "--hangup-every goes with --hangup-after";
     return r;
   }
   if (o.faults.silenceFor >= 0 && o.faults.silenceAfter < 0) {

@@ -156,7 +156,7 @@ bool LinkManager::openComPort(const std::string& name) {
 }
 
 void LinkManager::applyModemLines() {
-  auto modemLine = [this](auto&& set) {
+  auto modemLine = [](auto&& set) {
     try {
       set();
     } catch (const ECommError& e) {

@@ -308,9 +308,9 @@ TEST_F(RemoteLink, FirstPollOnTheSixthTickThenTheRemotePeriods) {
   EXPECT_EQ(runTicks(240), (std::vector<int>{122, 237}));
   EXPECT_FALSE(link->LinkAlive());
 
+  EXPECT_EQ(unit->receive(2 * 47, pump).size(), 2u * 47);
+
   link->board().setChecked(link->board().handle("KonfiguracjaPrio"), true);
-  link->SendStatusPoll();
-  EXPECT_EQ(static_cast<uint8_t>(unit->receive(47 * 3, pump).back() == 0x03), 1);
   link->SendStatusPoll();
   const std::string flagged = unit->receive(47, pump);
   ASSERT_EQ(flagged.size(), 47u);

@@ -93,5 +93,16 @@ TEST(PortList, TheRealTreeListsNoVirtualTerminals) {
   }
 }
 
+TEST(DeviceWatcher, StartsAndStopsAnyNumberOfTimes) {
+  DeviceWatcher watcher;
+  const bool started = watcher.start();  // needs netlink; a sandbox may refuse it
+  EXPECT_EQ(watcher.watching(), started);
+  EXPECT_EQ(watcher.start(), started) << "starting twice keeps one monitor";
+  watcher.stop();
+  EXPECT_FALSE(watcher.watching());
+  watcher.stop();
+  EXPECT_EQ(watcher.start(), started);
+}
+
 }  // namespace
 }  // namespace vistrel

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -40,6 +42,7 @@ class FakeLine : public SerialLineControl {
     return 0;
   }
   int setModemLines(int, int bits, bool on) override {
+    if (fail) return fail;
     lines = on ? (lines | bits) : (lines & ~bits);
     return 0;
   }
@@ -51,6 +54,7 @@ class FakeLine : public SerialLineControl {
   bool dtr() const { return lines & kModemDtr; }
   bool rts() const { return lines & kModemRts; }
   int lines = 0;
+  int fail = 0;  // errno of every modem-line change
 };
 
 const std::string kIdent =
@@ -426,6 +430,36 @@ TEST_F(Link, ANameThatFailsIsRetriedOnceUnderDev) {
   EXPECT_EQ(link->Comm1().DeviceName(), "/nonexistent/ttyVISTREL") << "a name beginning with '/' is not retried";
   EXPECT_FALSE(c("SpeedButton4").checked);
   EXPECT_EQ(link->transport(), LinkTransport::None);
+}
+
+TEST_F(Link, AModemLineErrorWhileConnectingShowsThePortError) {
+  PtyPair unit;
+  line.fail = EIO;
+  connectTo(unit.slaveName());
+  ASSERT_EQ(messages.requests.size(), 1u);
+  EXPECT_EQ(messages.requests[0].text, "Błąd portu COM!");
+  EXPECT_FALSE(link->Comm1().Enabled());
+  EXPECT_FALSE(c("SpeedButton4").checked);
+
+  // A device without modem lines at all (a pseudo-terminal, a virtual port) is served anyway.
+  messages.requests.clear();
+  line.fail = ENOTTY;
+  connectTo(unit.slaveName());
+  EXPECT_TRUE(messages.requests.empty());
+  EXPECT_TRUE(link->Comm1().Enabled());
+}
+
+TEST_F(Link, TicksTrimTheConsolesAndTellTheWindowsTheLinkIsDown) {
+  PtyPair unit;
+  int redLamps = 0;
+  link->linkNotAliveHooks.push_back([&] { ++redLamps; });
+  for (int i = 0; i < 6001; ++i) link->consoles().system().append("line");
+  connectTo(unit.slaveName());
+  runTicks(51);
+  EXPECT_EQ(link->consoles().system().lineCount(), 6001u);
+  runTicks(1);
+  EXPECT_EQ(link->consoles().system().lineCount(), 5801u) << "every 52nd tick";
+  EXPECT_EQ(redLamps, 52 - 9) << "from the tick after the first poll, which the unit did not answer";
 }
 
 TEST_F(Link, AnEmptyPortBoxReleasesTheButton) {

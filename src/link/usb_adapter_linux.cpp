@@ -105,7 +105,10 @@ class FtdiAdapter : public UsbAdapter {
   }
 
  private:
-  static constexpr size_t kChunk = 4096;
+  // libftdi keeps reading while the chip keeps delivering, until the request is filled: a small
+  // request bounds how long one call holds the main thread (256 bytes take about 22 ms at
+  // 115200 baud) and still takes in more than the line brings between two 10 ms calls.
+  static constexpr size_t kChunk = 256;
   static constexpr size_t kQueueLimit = 64 * 1024;
   ftdi_context* ctx_;
   std::deque<uint8_t> queue_;

@@ -1,16 +1,85 @@
-// vistrel: the GUI program.
+// vistrel: the GUI program. Options besides the product's start-up switches:
+//   --port TEXT       the port box text at start (also $VISTREL_PORT), e.g. a simulator's pty
+//   --connect         press "Połacz (F1)" once the window is up
+//   --settings FILE   the settings file instead of ~/.config/Vistrel/Vistrel.ini (also $VISTREL_SETTINGS)
 #include <QApplication>
-#include <QMainWindow>
+#include <QProxyStyle>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "link/command_line.h"
+#include "monitor/message_box_sink.h"
+#include "monitor/tform1.h"
+#include "session/monitor_session.h"
+
+namespace {
+
+// Hints appear after half a second.
+class HintStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == QStyle::SH_ToolTip_WakeUpDelay) return 500;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+std::string fromEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName("Vistrel");
   QApplication::setApplicationName("Vistrel");
-  QMainWindow window;
-  window.setObjectName("Form1");
-  window.setWindowTitle("GPS Vistrel");
-  window.resize(1200, 735);
-  window.setMinimumHeight(550);
+  QApplication::setStyle(new HintStyle);
+
+  vistrel::TForm1Options formOptions;
+  formOptions.portOverride = fromEnv("VISTREL_PORT");
+  formOptions.settingsPath = fromEnv("VISTREL_SETTINGS");
+  bool connect = false;
+  std::vector<std::string> switches;
+  const QStringList args = QApplication::arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    const std::string arg = args[i].toStdString();
+    if (arg == "--port" && i + 1 < args.size()) {
+      formOptions.portOverride = args[++i].toStdString();
+    } else if (arg == "--settings" && i + 1 < args.size()) {
+      formOptions.settingsPath = args[++i].toStdString();
+    } else if (arg == "--connect") {
+      connect = true;
+    } else if (arg == "--help" || arg == "-h") {
+      std::printf("usage: vistrel [--port TEXT] [--connect] [--settings FILE] [+MVRQTZLKHWNEXDPAY] [+ACC3D] [+GPSCMD]\n");
+      return 0;
+    } else {
+      switches.push_back(arg);
+    }
+  }
+
+  vistrel::MessageBoxSink messages;
+  vistrel::MonitorSessionOptions sessionOptions;
+  sessionOptions.messages = &messages;
+  sessionOptions.switches = switches;
+  sessionOptions.exeDir = vistrel::ExeDir(argc > 0 ? argv[0] : "");
+  sessionOptions.beep = [] { QApplication::beep(); };
+  vistrel::MonitorSession session(std::move(sessionOptions));
+
+  vistrel::TForm1 window(session, formOptions);
+  messages.setParent(&window);
   window.show();
+  if (connect) {
+    QTimer::singleShot(0, &window, [&session] {
+      const std::string port = session.linkBoard().get("ComboBox2").text;
+      session.connectPort(port);
+    });
+  }
   return app.exec();
 }

@@ -259,7 +259,8 @@ constexpr ControlSpec kControls[] = {
 
     // Link bar.
     {"Panel7", K::Panel, ""},
-    {"ComboBox2", K::ComboBox, ""},
+    {"ComboBox2", K::ComboBox, "",
+     "Port: urządzenie szeregowe (np. /dev/ttyUSB0), adapter USB, numer portu TCP (tryb zdalny) lub model demonstracyjny"},
     {"SpeedButton4", K::Toggle, "Połacz (F1)"},
     {"CheckBox4", K::CheckBox, "Auto"},
     {"UsbPowerButton", K::Toggle, "Zasil z usb"},

@@ -1,0 +1,234 @@
+#include "monitor/board_binder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "widgets/framed_label.h"
+#include "widgets/lamp_shape.h"
+#include "widgets/picture_box.h"
+
+namespace vistrel {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Sets a palette colour only when it differs, so unchanged controls cause no repaint.
+void setPaletteColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+  if (w->palette().color(role) == colour) return;
+  QPalette p = w->palette();
+  p.setColor(role, colour);
+  w->setPalette(p);
+}
+
+void setBold(QWidget* w, bool bold) {
+  if (w->font().bold() == bold) return;
+  QFont f = w->font();
+  f.setBold(bold);
+  w->setFont(f);
+}
+
+// Background of a label or panel: the default role means "no own background".
+void setBackground(QWidget* w, const Colour& colour, QPalette::ColorRole role = QPalette::Window) {
+  const bool fill = colour.role != Colour::Role::Default;
+  if (w->autoFillBackground() != fill) w->setAutoFillBackground(fill);
+  setPaletteColour(w, role, BoardBinder::toQColor(colour, QApplication::palette(), true));
+}
+
+}  // namespace
+
+BoardBinder::BoardBinder(Board& board, QObject* parent) : QObject(parent), board_(board) {
+  board_.setChangeListener([this] { scheduleFlush(); });
+  // Widgets take the present state when they are bound; earlier changes need no flush, and taking
+  // them re-arms the change listener.
+  board_.takeChanged();
+}
+
+BoardBinder::~BoardBinder() { board_.setChangeListener({}); }
+
+QColor BoardBinder::toQColor(const Colour& colour, const QPalette& palette, bool background) {
+  switch (colour.role) {
+    case Colour::Role::Rgb: return QColor(colour.r, colour.g, colour.b);
+    case Colour::Role::Window: return palette.color(QPalette::Window);
+    case Colour::Role::ButtonFace: return palette.color(QPalette::Button);
+    case Colour::Role::Default: break;
+  }
+  return background ? palette.color(QPalette::Window) : palette.color(QPalette::WindowText);
+}
+
+BoardBinder::Type BoardBinder::typeOf(QWidget* w) {
+  if (qobject_cast<FramedLabel*>(w)) return Type::Framed;
+  if (qobject_cast<QLabel*>(w)) return Type::Label;
+  if (qobject_cast<LampShape*>(w)) return Type::Lamp;
+  if (qobject_cast<PictureBox*>(w)) return Type::Picture;
+  if (qobject_cast<QCheckBox*>(w)) return Type::CheckBox;
+  if (qobject_cast<QAbstractButton*>(w)) return Type::Button;
+  if (qobject_cast<QComboBox*>(w)) return Type::ComboBox;
+  if (qobject_cast<QLineEdit*>(w)) return Type::Edit;
+  if (qobject_cast<QPlainTextEdit*>(w)) return Type::Memo;
+  if (qobject_cast<QGroupBox*>(w)) return Type::Group;
+  if (qobject_cast<QMainWindow*>(w)) return Type::Window;
+  if (qobject_cast<QAbstractItemView*>(w)) return Type::Other;
+  return Type::Frame;
+}
+
+void BoardBinder::bind(QWidget* widget) {
+  const std::string name = widget->objectName().toStdString();
+  const Board::Handle h = board_.handle(name);
+  if (byHandle_.size() <= h) byHandle_.resize(h + 1);
+  const Type type = typeOf(widget);
+  byHandle_[h].push_back(Bound{widget, type});
+  if (auto* label = qobject_cast<QLabel*>(widget)) label->setTextFormat(Qt::PlainText);
+
+  // User edits go into the board at once.
+  if (auto* box = qobject_cast<QAbstractButton*>(widget); box && box->isCheckable()) {
+    connect(box, &QAbstractButton::toggled, this, [this, h](bool on) {
+      if (!applying_) board_.setChecked(h, on);
+    });
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    connect(combo, &QComboBox::currentTextChanged, this, [this, h](const QString& text) {
+      if (!applying_) board_.setText(h, text.toStdString());
+    });
+    connect(combo, &QComboBox::currentIndexChanged, this, [this, h](int index) {
+      if (!applying_ && board_.get(h).position != index) board_.edit(h).position = index;
+    });
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    connect(edit, &QLineEdit::textChanged, this, [this, h](const QString& text) {
+      if (!applying_) board_.setText(h, text.toStdString());
+    });
+  }
+  applying_ = true;
+  apply(byHandle_[h].back(), board_.get(h));
+  applying_ = false;
+}
+
+void BoardBinder::scheduleFlush() {
+  if (flushQueued_) return;
+  flushQueued_ = true;
+  QMetaObject::invokeMethod(this, &BoardBinder::flush, Qt::QueuedConnection);
+}
+
+void BoardBinder::flush() {
+  flushQueued_ = false;
+  const std::vector<Board::Handle> changed = board_.takeChanged();
+  if (changed.empty()) return;
+  ++flushes_;
+  applying_ = true;
+  for (Board::Handle h : changed) {
+    if (h >= byHandle_.size()) continue;
+    const Control& c = board_.get(h);
+    for (const Bound& bound : byHandle_[h])
+      if (bound.widget) apply(bound, c);
+  }
+  applying_ = false;
+}
+
+void BoardBinder::apply(const Bound& bound, const Control& c) {
+  QWidget* w = bound.widget;
+  const QSignalBlocker block(w);
+  if (bound.type != Type::Window) {
+    if (w->isHidden() == c.visible) w->setVisible(c.visible);
+    if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
+  }
+  const QString hint = qs(c.hint);
+  if (w->toolTip() != hint) w->setToolTip(hint);
+
+  switch (bound.type) {
+    case Type::Framed: {
+      auto* label = static_cast<FramedLabel*>(w);
+      label->setFramed(c.framed);
+      const QString text = qs(c.text);
+      if (label->text() != text) label->setText(text);
+      setPaletteColour(w, QPalette::WindowText, toQColor(c.font, QApplication::palette(), false));
+      setBackground(w, c.background);
+      setBold(w, c.bold);
+      break;
+    }
+    case Type::Label: {
+      auto* label = static_cast<QLabel*>(w);
+      const QString text = qs(c.text);
+      if (label->text() != text) label->setText(text);
+      setPaletteColour(w, QPalette::WindowText, toQColor(c.font, QApplication::palette(), false));
+      setBackground(w, c.background);
+      setBold(w, c.bold);
+      break;
+    }
+    case Type::Lamp:
+      static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true));
+      break;
+    case Type::Picture:
+      break;
+    case Type::Button:
+    case Type::CheckBox: {
+      auto* button = static_cast<QAbstractButton*>(w);
+      const QString text = qs(c.text);
+      if (button->text() != text) button->setText(text);
+      if (button->isCheckable() && button->isChecked() != c.checked) button->setChecked(c.checked);
+      setPaletteColour(w, QPalette::ButtonText, toQColor(c.font, QApplication::palette(), false));
+      setBold(w, c.bold);
+      break;
+    }
+    case Type::ComboBox: {
+      auto* combo = static_cast<QComboBox*>(w);
+      QStringList items;
+      items.reserve(static_cast<qsizetype>(c.items.size()));
+      for (const std::string& item : c.items) items << qs(item);
+      QStringList current;
+      for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+      if (current != items) {
+        combo->clear();
+        combo->addItems(items);
+      }
+      if (combo->isEditable()) {
+        if (combo->currentText() != qs(c.text)) combo->setEditText(qs(c.text));
+      } else if (c.position >= 0 && c.position < combo->count() && combo->currentIndex() != c.position) {
+        combo->setCurrentIndex(c.position);
+      }
+      setPaletteColour(w, QPalette::Base, c.background.role == Colour::Role::Default
+                                              ? QApplication::palette().color(QPalette::Base)
+                                              : toQColor(c.background, QApplication::palette(), true));
+      break;
+    }
+    case Type::Edit: {
+      auto* edit = static_cast<QLineEdit*>(w);
+      if (edit->text() != qs(c.text)) edit->setText(qs(c.text));
+      break;
+    }
+    case Type::Memo: {
+      auto* memo = static_cast<QPlainTextEdit*>(w);
+      const QString text = qs(c.text);
+      if (memo->toPlainText() != text) {
+        memo->setPlainText(text);
+        memo->moveCursor(QTextCursor::End);
+      }
+      break;
+    }
+    case Type::Group: {
+      auto* group = static_cast<QGroupBox*>(w);
+      if (group->title() != qs(c.text)) group->setTitle(qs(c.text));
+      setBackground(w, c.background);
+      break;
+    }
+    case Type::Frame:
+      setBackground(w, c.background);
+      break;
+    case Type::Window:
+      if (w->windowTitle() != qs(c.text)) w->setWindowTitle(qs(c.text));
+      break;
+    case Type::Other:
+      setBackground(w, c.background, QPalette::Base);
+      break;
+  }
+}
+
+}  // namespace vistrel

@@ -1,0 +1,321 @@
+#include "monitor/tform1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "link/link_board.h"
+#include "monitor/board_binder.h"
+#include "monitor/event_list_view.h"
+#include "monitor/form_builder.h"
+#include "widgets/clip_area.h"
+#include "widgets/console_memo.h"
+#include "widgets/drop_down_combo.h"
+#include "widgets/framed_label.h"
+#include "widgets/picture_box.h"
+
+// The pictures live in this library: their registration must be pulled in explicitly.
+static void initMonitorResources() { Q_INIT_RESOURCE(monitor); }
+
+namespace vistrel {
+namespace {
+
+// How long a hint stays up.
+constexpr int kHintShowMs = 10000;
+// The unit pictures of the simple view and the manual its double click opens.
+constexpr const char* kUnitPictures[2] = {":/monitor/unit_front.png", ":/monitor/unit_back.png"};
+constexpr char kManual[] = "RE-600.pdf";
+
+// Shows a console's lines and follows its changes.
+void attachConsole(ConsoleMemo* memo, ConsoleModel& model) {
+  QStringList lines;
+  for (const std::string& line : model.lines()) lines << QString::fromStdString(line);
+  memo->setPlainText(lines.join('\n'));
+  QObject::connect(&model, &ConsoleModel::appended, memo, [memo, &model](int first, int count) {
+    QStringList added;
+    for (int i = first; i < first + count && i < static_cast<int>(model.lineCount()); ++i)
+      added << QString::fromStdString(model.lines()[static_cast<size_t>(i)]);
+    memo->appendPlainText(added.join('\n'));
+  });
+  QObject::connect(&model, &ConsoleModel::removedFront, memo, [memo](int count) {
+    QTextCursor cursor(memo->document());
+    cursor.movePosition(QTextCursor::Start);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
+    cursor.removeSelectedText();
+  });
+  QObject::connect(&model, &ConsoleModel::cleared, memo, [memo] { memo->clear(); });
+}
+
+}  // namespace
+
+TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
+    : QMainWindow(parent), session_(session), options_(std::move(options)) {
+  initMonitorResources();
+  setObjectName("Form1");
+  settingsPath_ = options_.settingsPath.empty() ? defaultSettingsPath() : options_.settingsPath;
+  QFont small = font();
+  small.setPointSize(8);
+  setFont(small);
+
+  // The persisted settings, the command line's port, then the session's start-up.
+  const MainSettings settings = readMainSettings(settingsPath_);
+  session_.applySettings(settings);
+  if (!options_.portOverride.empty()) {
+    Board& link = session_.linkBoard();
+    link.setText(link.handle(link_controls::kPortBox), options_.portOverride);
+  }
+  session_.start();
+
+  mainBinder_ = new BoardBinder(session_.mainBoard(), this);
+  linkBinder_ = new BoardBinder(session_.linkBoard(), this);
+  FormBuilder b(*mainBinder_, *linkBinder_);
+
+  auto* central = new QWidget(this);
+  auto* v = new QVBoxLayout(central);
+  v->setContentsMargins(2, 2, 2, 2);
+  v->setSpacing(2);
+  v->addWidget(new ClipArea(buildIdentityBar(b), Qt::Horizontal, central));
+  auto* views = new QWidget;
+  auto* viewsLayout = new QVBoxLayout(views);
+  viewsLayout->setContentsMargins(0, 0, 0, 0);
+  detailedArea_ = buildDetailedView(b);
+  simpleArea_ = buildSimpleView(b);
+  viewsLayout->addWidget(detailedArea_);
+  viewsLayout->addWidget(simpleArea_);
+  v->addWidget(new ClipArea(views, Qt::Horizontal | Qt::Vertical, central), 1);
+  v->addWidget(new ClipArea(buildLinkBar(b), Qt::Horizontal, central));
+  v->addWidget(new ClipArea(buildBottomLine(b), Qt::Horizontal, central));
+  setCentralWidget(central);
+  mainBinder_->bind(this);
+
+  attachConsole(memo1_, session_.systemConsole());
+  attachConsole(memo2_, session_.textConsole());
+  eventModel_ = new EventListModel(session_.events(), this);
+  eventsView_->setEventModel(eventModel_);
+
+  connectActions();
+  find<QWidget>("Panel13")->installEventFilter(this);
+  updateViews();
+  showPicture();
+
+  resize(kInitialWidth, kInitialHeight);
+  setMinimumHeight(kMinimumHeight);
+  restoreGeometry(settings);
+
+  timer_ = new QTimer(this);
+  timer_->setInterval(MonitorSession::kTickIntervalMs);
+  connect(timer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  if (options_.startTimer) timer_->start();
+  qApp->installEventFilter(this);
+  // The vehicle database is read once the window is on screen (its failure message needs it).
+  QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
+}
+
+TForm1::~TForm1() { qApp->removeEventFilter(this); }
+
+void TForm1::restoreGeometry(const MainSettings& settings) {
+  if (!settings.geometry) return;
+  const WindowGeometry& g = *settings.geometry;
+  move(g.left, g.top);
+  resize(g.width, std::max(g.height, kMinimumHeight));
+  if (g.state == 2) setWindowState(Qt::WindowMaximized);
+}
+
+void TForm1::Timer1Timer() { session_.tick(); }
+
+void TForm1::saveSettings() {
+  MainSettings s = session_.collectSettings();
+  WindowGeometry g;
+  const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  g.left = normal.x();
+  g.top = normal.y();
+  g.width = normal.width();
+  g.height = normal.height();
+  g.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+  s.geometry = g;
+  writeMainSettings(settingsPath_, s);
+  settingsSaved_ = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  mainBinder_->flush();
+  linkBinder_->flush();
+  saveSettings();
+  session_.disconnect();
+  event->accept();
+}
+
+void TForm1::request(WindowRequest request) {
+  switch (request) {
+    case WindowRequest::Report: if (openReport) openReport(); break;
+    case WindowRequest::Calibration: if (openCalibration) openCalibration(); break;
+    case WindowRequest::Configuration: if (openConfiguration) openConfiguration(); break;
+    case WindowRequest::None: break;
+  }
+}
+
+void TForm1::updateViews() {
+  const bool simple = session_.simpleViewShown();
+  detailedArea_->setVisible(!simple);
+  simpleArea_->setVisible(simple);
+}
+
+void TForm1::showPicture() {
+  const int index = session_.rules().pictureIndex() == 0 ? 0 : 1;
+  if (index == shownPicture_) return;
+  shownPicture_ = index;
+  image1_->setPixmap(QPixmap(QString::fromLatin1(kUnitPictures[index])));
+}
+
+void TForm1::chooseDirectory() {
+  Board& link = session_.linkBoard();
+  const Board::Handle dirH = link.contains(link_controls::kLogDir) ? link.handle(link_controls::kLogDir)
+                                                                    : Board::kNone;
+  Board& board = dirH != Board::kNone ? link : session_.mainBoard();
+  const Board::Handle h = board.handle(link_controls::kLogDir);
+  if (!board.get(h).enabled) return;
+  const QString chosen = QFileDialog::getExistingDirectory(this, QString::fromUtf8("Katalog logów"),
+                                                           QString::fromStdString(board.get(h).text));
+  if (!chosen.isEmpty()) board.setText(h, chosen.toStdString());
+}
+
+void TForm1::connectActions() {
+  auto onClick = [this](const char* name, auto action) {
+    if (auto* button = find<QPushButton>(name)) connect(button, &QPushButton::clicked, this, action);
+    else if (auto* label = find<FramedLabel>(name)) connect(label, &FramedLabel::clicked, this, action);
+    else if (auto* box = find<QCheckBox>(name)) connect(box, &QCheckBox::clicked, this, action);
+    else if (auto* picture = find<PictureBox>(name)) connect(picture, &PictureBox::clicked, this, action);
+  };
+  MonitorSession& s = session_;
+
+  // Link bar and bottom line.
+  onClick("SpeedButton4", [&s] { s.connectButtonClicked(); });
+  connect(find<DropDownComboBox>("ComboBox2"), &DropDownComboBox::aboutToShowPopup, this, [this] {
+    session_.refreshPortList();
+    linkBinder_->flush();
+  });
+  onClick("UsbPowerButton", [&s] { s.link().UsbPowerButtonClick(); });
+  onClick("BitBtn1", [this] { request(WindowRequest::Report); });
+  onClick("DirectoryButton", [this] { chooseDirectory(); });
+  onClick("SpeedButton1", [this] {
+    const int w = session_.widthButtonClicked(width());
+    if (isMaximized()) showNormal();
+    resize(w, height());
+  });
+
+  // Windows.
+  for (const char* name : {"SpeedButton5", "SpeedButton8"}) onClick(name, [this] { request(WindowRequest::Calibration); });
+  for (const char* name : {"SpeedButton6", "SpeedButton9"}) onClick(name, [this] { request(WindowRequest::Configuration); });
+
+  // Views.
+  onClick("BitBtn3", [&s] { s.showSimpleView(); });
+  onClick("BitBtn2", [&s] { s.showDetailedView(); });
+
+  // Commands and small actions.
+  onClick("Label93", [this] { session_.lacCidClicked(height(), width()); });
+  onClick("Label46", [&s] { s.outClicked(); });
+  onClick("Simple_Output", [&s] { s.simpleOutputClicked(); });
+  for (const char* name : {"SpeedButton13", "SpeedButton12"}) onClick(name, [&s] { s.batteryDisconnectClicked(); });
+  for (const char* name : {"SpeedButton14", "SpeedButton7"}) onClick(name, [&s] { s.firmwareUpdateClicked(); });
+  onClick("LogisticButton", [&s] { s.logisticClicked(1); });
+  onClick("SpeedButton10", [&s] { s.logisticClicked(2); });
+  onClick("SpeedButton11", [&s] { s.testEventClicked(); });
+  onClick("TachoLabel", [&s] { s.tachographTestClicked(); });
+  onClick("TachoLabel2", [&s] { s.tachographTestClicked(); });
+  onClick("TachoData", [&s] { s.tachographDataClicked(); });
+  onClick("TachoNrRej2", [&s] { s.tachographDataClicked(); });
+  connect(find<PictureBox>("Image17"), &PictureBox::doubleClicked, this, [&s] { s.tachographDataClicked(); });
+
+  // Analog inputs.
+  onClick("Label101", [&s] { s.analogCaptionClicked(1); });
+  onClick("Label102", [&s] { s.analogCaptionClicked(2); });
+  onClick("ShowAsTempIn1", [&s] { s.analogBoxClicked(1); });
+  onClick("ShowAsTempIn2", [&s] { s.analogBoxClicked(2); });
+  for (const char* name : {"Label208", "Simple_A1"}) onClick(name, [&s] { s.simpleAnalogClicked(1); });
+  for (const char* name : {"Label209", "Simple_A2"}) onClick(name, [&s] { s.simpleAnalogClicked(2); });
+
+  // The driver key text to the clipboard.
+  auto copyText = [this](const char* name) {
+    const Board& board = session_.mainBoard();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(board.get(board.find(name)).text));
+  };
+  connect(find<FramedLabel>("Label188"), &FramedLabel::doubleClicked, this, [copyText] { copyText("Label188"); });
+  onClick("Simple_IButton", [copyText] { copyText("Simple_IButton"); });
+
+  // The unit picture: the other picture on a click, the manual on a double click.
+  connect(image1_, &PictureBox::clicked, this, [this] {
+    session_.pictureClicked();
+    showPicture();
+  });
+  connect(image1_, &PictureBox::doubleClicked, this, [] {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromLatin1(kManual))));
+  });
+
+  // Consoles and lists cleared by a double click.
+  connect(memo1_, &ConsoleMemo::doubleClicked, this, [&s] { s.systemConsole().clear(); });
+  connect(memo2_, &ConsoleMemo::doubleClicked, this, [&s] { s.textConsole().clear(); });
+  connect(eventsView_, &EventListView::doubleClicked, this, [&s] { s.eventListDoubleClicked(); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget || widget->window() != this) break;
+      auto* key = static_cast<QKeyEvent*>(event);
+      HotKey hot;
+      switch (key->key()) {
+        case Qt::Key_F1: hot = HotKey::F1; break;
+        case Qt::Key_F5: hot = HotKey::F5; break;
+        case Qt::Key_F8: hot = HotKey::F8; break;
+        case Qt::Key_F9: hot = HotKey::F9; break;
+        default: return QMainWindow::eventFilter(watched, event);
+      }
+      // The four keys are the window's, whether or not their button is enabled.
+      if (event->type() == QEvent::KeyPress) request(session_.hotKey(hot));
+      event->accept();
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      if (watched == find<QPlainTextEdit>("Memo3")->viewport()) {
+        session_.sideMemoDoubleClicked();
+        return true;
+      }
+      break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+      if (watched->objectName() == QLatin1String("Panel13")) updateViews();
+      break;
+    case QEvent::ToolTip: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget || widget->window() != this || widget->toolTip().isEmpty()) break;
+      auto* help = static_cast<QHelpEvent*>(event);
+      QToolTip::showText(help->globalPos(), widget->toolTip(), widget, {}, kHintShowMs);
+      return true;
+    }
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+  session_.backgroundDoubleClicked();
+  QMainWindow::mouseDoubleClickEvent(event);
+}
+
+}  // namespace vistrel

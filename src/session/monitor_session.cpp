@@ -1,0 +1,297 @@
+#include "session/monitor_session.h"
+
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/cp1250.h"
+#include "common/format.h"
+#include "decode/analog.h"
+#include "decode/driver_key.h"
+#include "decode/tachograph.h"
+#include "link/usb_adapter_linux.h"
+#include "session/main_controls.h"
+
+namespace vistrel {
+namespace {
+
+// Commands of the main window's buttons and the poll caps that follow them.
+constexpr char kPowerDownCommand[] = "GPS:PWRDOWN";
+constexpr char kTestEventCommand[] = "GPS:TESTZ";
+constexpr char kLogisticCommand[] = "GPS:LOGISTIC";
+constexpr char kOtherLogisticCommand[] = "GPS:OLOGISTIC";
+constexpr char kFirmwareUpdatePrefix[] = "GPS:TCPNOW:";
+constexpr char kFirmwareUpdatePort[] = ",3009";
+constexpr int kCommandPollCap = 5;
+constexpr int kFirmwarePollCap = 10;
+// FadeStep amounts: each 200 ms tick, and the double click that ends every highlight at once.
+constexpr uint32_t kFadeAmount = 8;
+constexpr uint32_t kFadeAll = 0xFFFFFFFFu;
+
+}  // namespace
+
+// Passes the link manager's message requests on; a port error for a device the user may not open
+// gets one more line telling how to get the rights.
+class MonitorSession::PortMessageSink : public MessageSink {
+ public:
+  explicit PortMessageSink(MonitorSession& session) : session_(session) {}
+  MessageAnswer show(const MessageRequest& request) override {
+    MessageRequest shown = request;
+    if (request.text == kPortErrorText) {
+      session_.portErrorShown_ = true;
+      const std::string device = portPermissionProblem(session_.linkBoard().get(link_controls::kPortBox).text);
+      if (!device.empty()) shown.text += "\n" + dialoutLine(device);
+    }
+    return session_.options_.messages ? session_.options_.messages->show(shown) : shown.defaultAnswer;
+  }
+
+ private:
+  MonitorSession& session_;
+};
+
+std::string MonitorSession::portPermissionProblem(const std::string& portText) {
+  if (portText.empty()) return {};
+  std::vector<std::string> candidates{portText};
+  if (portText.front() != '/') candidates.push_back(kDevicePrefix + portText);
+  for (const std::string& path : candidates) {
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return path;
+  }
+  return {};
+}
+
+std::string MonitorSession::dialoutLine(const std::string& device) {
+  return "Brak uprawnień do " + device +
+         ": dodaj użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i zaloguj się ponownie.";
+}
+
+MonitorSession::MonitorSession(MonitorSessionOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clock ? options_.clock : &systemClock()),
+      rules_(main_),
+      simple_(main_, *clock_) {
+  switches_ = ParseStartupSwitches(options_.switches);
+
+  portSink_ = std::make_unique<PortMessageSink>(*this);
+  LinkManagerDeps deps;
+  deps.messages = portSink_.get();
+  deps.devices = options_.devices;
+  if (options_.usb) {
+    deps.usb = options_.usb;
+  } else {
+    ownUsb_ = std::make_unique<LinuxUsbAdapterLibrary>(options_.devices);
+    deps.usb = ownUsb_.get();
+  }
+  deps.windowBoard = &main_;
+  deps.beep = options_.beep;
+  deps.watchDevices = options_.watchDevices;
+  link_ = std::make_unique<LinkManager>(std::move(deps));
+
+  InstallMainControls(main_, &link_->board());
+  rules_.setLinkBoard(&link_->board());
+  checkBox2_ = main_.handle("CheckBox2");
+  clockLabel_ = main_.handle("RxClock1");
+
+  ctx_ = std::make_unique<DecodeContext>(main_, link_->identity());
+  ctx_->ServiceMode = switches_.ServiceMode;
+  ctx_->Accel3DMode = switches_.Accel3DMode;
+  ctx_->accessories = &accessories_;
+  ctx_->requestStatusPoll = [this] { link_->SendStatusPoll(); };
+  accessories_.vehicles = &vehicles_;
+  accessories_.out.sendCommand = [this](std::string_view command, int cap) { sendCommand(command, cap); };
+  accessories_.out.textConsole = [this](std::string_view line) { consoles().ConsoleOut(line, kConsoleTexts); };
+
+  events_.setSimpleViewShown([this] { return simpleViewShown(); });
+  simple_.sendStatusPoll = [this] { link_->SendStatusPoll(); };
+  link_->analogServerValues = [this] {
+    return std::pair<bool, bool>(analogServerValue(main_, 1), analogServerValue(main_, 2));
+  };
+
+  // The frame consumers of the main window.
+  statusHandler_ = std::make_unique<StatusFrameHandler>(*ctx_, events_);
+  FrameHandlers& handlers = link_->dispatcher().handlers();
+  statusHandler_->install(handlers);
+  handlers.tachograph = [this](const FrameView& frame) { ShowTachographData(*ctx_, frame.payload); };
+  handlers.sideMemo = [this](const FrameView& frame) { rules_.showSideMemo(cp1250ToUtf8(frame.text())); };
+  link_->dispatcher().setEchoCommandAnswers(switches_.FreeCommandBox);
+
+  // Identification: a new unit resets the per-unit state, every identification adapts the panels.
+  Identification& identification = link_->identification();
+  identification.addNewUnitHook([this](const DeviceIdentity&) {
+    ResetAccessoriesForNewUnit(*ctx_);
+    simple_.ResetSimpleView(ctx_->events);
+  });
+  identification.addIdentifiedHook([this](const DeviceIdentity& unit) { rules_.AdaptToUnit(unit); });
+}
+
+MonitorSession::~MonitorSession() = default;
+
+void MonitorSession::applySettings(const MainSettings& settings) {
+  applyMainSettings(settings, main_, link_->board());
+  main_.setVisible(main_.handle("Panel13"), settings.simpleView);
+  main_.setVisible(main_.handle("EventsView"), settings.eventsVisible);
+  if (!settings.firmwareServer.empty()) firmwareServer_ = settings.firmwareServer;
+}
+
+MainSettings MonitorSession::collectSettings() const {
+  MainSettings base;
+  base.firmwareServer = firmwareServer_;
+  return collectMainSettings(main_, link_->board(), base);
+}
+
+void MonitorSession::start() {
+  // The view shown at the last exit, then the switches (service controls only in the detailed view).
+  const bool simple = simpleViewShown();
+  if (simple) rules_.showSimpleView();
+  else rules_.showDetailedView(false);
+  if (switches_.ServiceMode) rules_.applyServiceMode(simple);
+  if (switches_.FreeCommandBox) rules_.applyFreeCommandButton();
+
+  // No unit yet, so no report, except in service mode.
+  main_.setEnabled(main_.handle("BitBtn1"), switches_.ServiceMode);
+  link_->RefreshPortList();
+  simple_.ResetSimpleView(ctx_->events);
+  rules_.showFirstPicture();
+}
+
+void MonitorSession::loadVehicleDatabase() {
+  if (options_.loadVehicleDatabase) {
+    RecordingMessageSink quiet;
+    MessageSink& sink = options_.messages ? *options_.messages : static_cast<MessageSink&>(quiet);
+    vehicles_.LoadVehicleDatabase(vehicleDatabaseSearchDirs(options_.exeDir), sink);
+  }
+  main_.setText(main_.handle("Form1"), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+}
+
+void MonitorSession::connectAttempt(const std::function<void()>& attempt) {
+  portErrorShown_ = false;
+  attempt();
+  // A serial device that stayed closed for lack of rights releases the button without a message;
+  // the technician is told what to do about it.
+  if (link_->board().get(link_controls::kConnectButton).checked || portErrorShown_) return;
+  const std::string device = portPermissionProblem(link_->board().get(link_controls::kPortBox).text);
+  if (device.empty() || !options_.messages) return;
+  MessageRequest request;
+  request.text = std::string(kPortErrorText) + "\n" + dialoutLine(device);
+  request.caption = kPortErrorCaption;
+  request.icon = MessageIcon::Error;
+  options_.messages->show(request);
+}
+
+void MonitorSession::connectPort(const std::string& portText) {
+  Board& b = link_->board();
+  b.setText(b.handle(link_controls::kPortBox), portText);
+  connectAttempt([this] { link_->setConnectButton(true); });
+}
+
+void MonitorSession::connectButtonClicked() {
+  const bool down = link_->board().get(link_controls::kConnectButton).checked;
+  if (down) connectAttempt([this] { link_->SpeedButton4Click(); });
+  else link_->SpeedButton4Click();
+}
+
+void MonitorSession::disconnect() {
+  if (link_->board().get(link_controls::kConnectButton).checked) link_->setConnectButton(false);
+}
+
+SimpleViewInputs MonitorSession::simpleInputs() {
+  DriverFacts driver;
+  driver.keyCounter = accessories_.keyCounter;
+  driver.keyText = accessories_.keyText;
+  driver.externalTemperature = accessories_.externalTemperature;
+  driver.authorizationState = accessories_.authorization;
+  return SimpleViewInputs{ctx_->snapshot, ctx_->events, identity().modelLetter, driver};
+}
+
+void MonitorSession::tick() {
+  ++ticks_;
+  if (simpleViewShown()) simple_.RefreshSimpleView(simpleInputs());
+  DriverKeyCaptionTick(*ctx_);
+  if (main_.get(checkBox2_).checked) FadeStep(main_, ctx_->view.fadeList(), kFadeAmount);
+  // The frame counter's return to silver, the link supervision and the console limit.
+  link_->SupervisionTick();
+  const CivilTime now = clock_->localNow();
+  main_.setText(clockLabel_, strPrintf("%02d:%02d:%02d", now.hour, now.minute, now.second));
+}
+
+void MonitorSession::showSimpleView() {
+  rules_.showSimpleView();
+  simple_.ResetSimpleView(ctx_->events);
+}
+
+void MonitorSession::showDetailedView() { rules_.showDetailedView(switches_.ServiceMode); }
+
+WindowRequest MonitorSession::hotKey(HotKey key) {
+  auto enabled = [this](const char* name) { return main_.get(main_.handle(name)).enabled; };
+  switch (key) {
+    case HotKey::F1:
+      link_->board().setChecked(link_->board().handle(link_controls::kConnectButton),
+                                !link_->board().get(link_controls::kConnectButton).checked);
+      connectButtonClicked();
+      return WindowRequest::None;
+    case HotKey::F5: return enabled("BitBtn1") ? WindowRequest::Report : WindowRequest::None;
+    case HotKey::F8: return enabled("SpeedButton5") ? WindowRequest::Calibration : WindowRequest::None;
+    case HotKey::F9: return enabled("SpeedButton6") ? WindowRequest::Configuration : WindowRequest::None;
+  }
+  return WindowRequest::None;
+}
+
+void MonitorSession::backgroundDoubleClicked() { FadeStep(main_, ctx_->view.fadeList(), kFadeAll); }
+
+void MonitorSession::lacCidClicked(int height, int width) {
+  consoles().ConsoleOut(MainWindowRules::windowSizeLine(height, width), kConsoleSystem);
+}
+
+void MonitorSession::sendCommand(std::string_view command, int pollCap) {
+  link_->SendDeviceCommand(command);
+  if (pollCap > 0) link_->ShortenPoll(static_cast<uint8_t>(pollCap));
+}
+
+void MonitorSession::outClicked() { link_->SendDeviceCommand(rules_.outputCommand()); }
+
+void MonitorSession::simpleOutputClicked() {
+  const std::string command = rules_.simpleOutputCommand();
+  if (!command.empty()) link_->SendDeviceCommand(command);
+}
+
+void MonitorSession::batteryDisconnectClicked() {
+  TComm& com = link_->Comm1();
+  if (!com.Enabled()) {
+    sendCommand(kPowerDownCommand, kCommandPollCap);
+    return;
+  }
+  try {
+    com.SetDTRState(false);
+  } catch (const ECommError&) {
+    // A port that refuses the line change still gets the command.
+  }
+  Board& b = link_->board();
+  b.setChecked(b.handle(link_controls::kUsbPower), false);
+  // The unit needs the supply gone before it is told to power down.
+  QTimer::singleShot(kPowerDownDelayMs, link_.get(), [this] { sendCommand(kPowerDownCommand, kCommandPollCap); });
+}
+
+void MonitorSession::firmwareUpdateClicked() {
+  sendCommand(kFirmwareUpdatePrefix + firmwareServer_ + kFirmwareUpdatePort, kFirmwarePollCap);
+}
+
+void MonitorSession::logisticClicked(int which) {
+  rules_.revealSideMemo();
+  sendCommand(which == 1 ? kLogisticCommand : kOtherLogisticCommand, kCommandPollCap);
+}
+
+void MonitorSession::testEventClicked() { sendCommand(kTestEventCommand, kCommandPollCap); }
+
+void MonitorSession::tachographTestClicked() { TachographConnectionTest(*ctx_); }
+
+void MonitorSession::tachographDataClicked() { TachographDataTest(*ctx_); }
+
+void MonitorSession::analogCaptionClicked(int input) { SetAnalogMode(*ctx_, input, true); }
+
+void MonitorSession::analogBoxClicked(int input) { SetAnalogMode(*ctx_, input, false); }
+
+void MonitorSession::simpleAnalogClicked(int input) { ToggleAnalogTemperature(*ctx_, input); }
+
+}  // namespace vistrel

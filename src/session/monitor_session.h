@@ -1,0 +1,173 @@
+// The monitor session: one program run's link to a unit, its decoders and the main window's rules,
+// without any widget. It composes the link manager (with its own board of link controls), the
+// frame dispatcher's consumers, the decoders writing the main window's board, the event list, the
+// simple view and the main window rules, and runs the 200 ms refresh in the product's order. The
+// GUI binds its widgets to the two boards and turns user input into the calls below; the command
+// line tool drives the same session and prints the same boards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/board.h"
+#include "common/clock.h"
+#include "common/messages.h"
+#include "decode/accessory_state.h"
+#include "decode/decode_context.h"
+#include "decode/event_list.h"
+#include "decode/status_frame_handler.h"
+#include "link/command_line.h"
+#include "link/link_manager.h"
+#include "report/vehicle_database.h"
+#include "session/main_window_rules.h"
+#include "session/monitor_settings.h"
+#include "session/simple_view.h"
+
+namespace vistrel {
+
+struct MonitorSessionOptions {
+  const Clock* clock = nullptr;           // the system clock when null
+  MessageSink* messages = nullptr;        // message boxes; none shown when null
+  std::vector<std::string> switches;      // command-line parameters (service mode...)
+  std::string exeDir;                     // where the vehicle database is looked for first
+  bool loadVehicleDatabase = true;
+  SystemDevices devices;                  // serial devices (a fake tree in tests)
+  UsbAdapterLibrary* usb = nullptr;       // USB adapters driven directly; the Linux one when null
+  bool watchDevices = true;               // follow devices coming and going through udev
+  std::function<void()> beep;             // the system information sound
+};
+
+// Function keys the window hands to the session before any control sees them.
+enum class HotKey { F1, F5, F8, F9 };
+// What a hotkey or button asks the window to open.
+enum class WindowRequest { None, Report, Calibration, Configuration };
+
+class MonitorSession {
+ public:
+  explicit MonitorSession(MonitorSessionOptions options = {});
+  ~MonitorSession();
+  MonitorSession(const MonitorSession&) = delete;
+  MonitorSession& operator=(const MonitorSession&) = delete;
+
+  // --- Parts.
+  Board& mainBoard() { return main_; }
+  Board& linkBoard() { return link_->board(); }
+  LinkManager& link() { return *link_; }
+  Consoles& consoles() { return link_->consoles(); }
+  ConsoleModel& systemConsole() { return link_->consoles().system(); }
+  ConsoleModel& textConsole() { return link_->consoles().texts(); }
+  EventList& events() { return events_; }
+  DecodeContext& decode() { return *ctx_; }
+  AccessoryState& accessories() { return accessories_; }
+  const DeviceIdentity& identity() const { return link_->identity(); }
+  VehicleDatabase& vehicles() { return vehicles_; }
+  MainWindowRules& rules() { return rules_; }
+  SimpleView& simpleView() { return simple_; }
+  const StartupSwitches& switches() const { return switches_; }
+  const Clock& clock() const { return *clock_; }
+  MessageSink* messages() const { return options_.messages; }
+
+  // --- Start-up, after the settings are applied: the switches, the port list, the view shown last
+  // time and the layout. Then, once the window is up, the vehicle database, which completes the
+  // window caption (a missing database is reported through the message sink).
+  void start();
+  void loadVehicleDatabase();
+  // The persisted settings: applied before start(), collected when the program ends.
+  void applySettings(const MainSettings& settings);
+  MainSettings collectSettings() const;
+  const std::string& firmwareServer() const { return firmwareServer_; }
+
+  // --- The link.
+  // Puts `portText` into the port box and presses the connect button.
+  void connectPort(const std::string& portText);
+  // Releases the connect button (disconnects).
+  void disconnect();
+  // The connect button was clicked (its new state is already on the link board).
+  void connectButtonClicked();
+  // Port box dropped down.
+  void refreshPortList() { link_->RefreshPortList(); }
+
+  // --- The 200 ms refresh: simple view, driver key caption, fading, link supervision; the clock.
+  void tick();
+  static constexpr int kTickIntervalMs = 200;
+  uint64_t ticks() const { return ticks_; }
+
+  // --- The views.
+  void showSimpleView();
+  void showDetailedView();
+  bool simpleViewShown() const { return main_.get(main_.find("Panel13")).visible; }
+
+  // --- User input.
+  // F1 toggles the connect button; F5, F8 and F9 ask for their window only while their button is
+  // enabled. The keys are consumed either way.
+  WindowRequest hotKey(HotKey key);
+  // Window background double click: every highlight ends at once.
+  void backgroundDoubleClicked();
+  // "Lac/Cid": the window size to the system console.
+  void lacCidClicked(int height, int width);
+  // "OUT:" and the simple view's output field.
+  void outClicked();
+  void simpleOutputClicked();
+  // The width button; returns the new window width.
+  int widthButtonClicked(int currentWidth) { return rules_.widthButtonClicked(currentWidth); }
+  // "Odlaczenie baterii" (both buttons): with the serial port open its DTR line drops and "Zasil z
+  // usb" is released; 500 ms later "GPS:PWRDOWN" is sent.
+  void batteryDisconnectClicked();
+  // "Aktualizuj ..." (both buttons): the unit connects to the firmware update server.
+  void firmwareUpdateClicked();
+  // "Logistyka 1" (1) and "2" (2): the side memo appears and the logistics query goes out.
+  void logisticClicked(int which);
+  // "Zdarzenie TEST".
+  void testEventClicked();
+  void sideMemoDoubleClicked() { rules_.clearSideMemo(); }
+  void pictureClicked() { rules_.togglePicture(); }
+  // Tachograph state label (connection test) and registration label or picture (data test).
+  void tachographTestClicked();
+  void tachographDataClicked();
+  // Analog captions and boxes (detailed view: 1/2 captions and boxes; simple view: captions or values).
+  void analogCaptionClicked(int input);
+  void analogBoxClicked(int input);
+  void simpleAnalogClicked(int input);
+  // Event list double click.
+  void eventListDoubleClicked() { events_.clear(); }
+
+  // A serial device that exists but may not be opened by this user: its path, else empty.
+  static std::string portPermissionProblem(const std::string& portText);
+  // The line added to the port error when the user lacks the rights to the device.
+  static std::string dialoutLine(const std::string& device);
+
+  // Milliseconds between dropping DTR and sending the power-down command.
+  static constexpr int kPowerDownDelayMs = 500;
+
+ private:
+  class PortMessageSink;
+  SimpleViewInputs simpleInputs();
+  // Runs a connect attempt and explains a refused serial device.
+  void connectAttempt(const std::function<void()>& attempt);
+  void sendCommand(std::string_view command, int pollCap);
+
+  MonitorSessionOptions options_;
+  std::unique_ptr<PortMessageSink> portSink_;
+  bool portErrorShown_ = false;
+  const Clock* clock_;
+  StartupSwitches switches_;
+  Board main_{"main"};
+  std::unique_ptr<UsbAdapterLibrary> ownUsb_;
+  std::unique_ptr<LinkManager> link_;
+  std::unique_ptr<DecodeContext> ctx_;
+  AccessoryState accessories_;
+  EventList events_;
+  std::unique_ptr<StatusFrameHandler> statusHandler_;
+  VehicleDatabase vehicles_;
+  MainWindowRules rules_;
+  SimpleView simple_;
+  std::string firmwareServer_ = kDefaultFirmwareServer;
+  Board::Handle checkBox2_, clockLabel_;
+  uint64_t ticks_ = 0;
+};
+
+}  // namespace vistrel

@@ -1,6 +1,5 @@
-// The link manager: the connect procedure for every kind of port box text, the supervision tick
-// driven tick by tick against a fake unit (pty, fake adapter, loopback TCP client), the remote
-// mode's link state, and a cable pulled and plugged back.
+// The link manager: the connect procedure for every kind of port box text and the supervision
+// tick driven tick by tick against a fake unit (pty, fake adapter).
 #include "link/link_manager.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +7,13 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "link/demo_mode.h"
-#include "support/fake_sysfs.h"
-#include "support/fake_usb_adapter.h"
-#include "support/frame_builder.h"
+#include "support/link_fixture.h"
 #include "support/pty_pair.h"
 #include "support/tcp_client.h"
 #include "support/temp_dir.h"
@@ -27,83 +22,12 @@ namespace vistrel {
 namespace {
 
 using test::Bytes;
+using test::Link;
 using test::PtyPair;
 using test::TcpClient;
+using test::pump;
 using test::unitFrame;
 using test::waitUntil;
-
-void pump() { QCoreApplication::processEvents(); }
-
-// Modem lines of a pseudo-terminal, which has none of its own.
-class FakeLine : public SerialLineControl {
- public:
-  int getModemLines(int, int& out) override {
-    out = lines;
-    return 0;
-  }
-  int setModemLines(int, int bits, bool on) override {
-    if (fail) return fail;
-    lines = on ? (lines | bits) : (lines & ~bits);
-    return 0;
-  }
-  int setBreak(int, bool) override { return 0; }
-  int getErrorCounts(int, LineErrorCounts& counts) override {
-    counts = {};
-    return 0;
-  }
-  bool dtr() const { return lines & kModemDtr; }
-  bool rts() const { return lines & kModemRts; }
-  int lines = 0;
-  int fail = 0;  // errno of every modem-line change
-};
-
-const std::string kIdent =
-    "RE-600:3.44:+48601234567:123456:Firma Testowa Sp. z o.o.:44701020501010000A:4:029344:0000B5A6:1:";
-
-class Link : public ::testing::Test {
- protected:
-  explicit Link(SystemDevices devices = SystemDevices(test::fakeSysRoot(), test::fakeDevRoot())) {
-    LinkManagerDeps deps;
-    deps.messages = &messages;
-    deps.usb = &usb;
-    deps.devices = std::move(devices);
-    deps.lineControl = &line;
-    deps.beep = [this] { ++beeps; };
-    deps.watchDevices = false;
-    link = std::make_unique<LinkManager>(std::move(deps));
-  }
-
-  void connectTo(const std::string& text) {
-    link->board().edit("ComboBox2").text = text;
-    link->setConnectButton(true);
-  }
-  void release() { link->setConnectButton(false); }
-  const Control& c(const char* name) { return link->board().get(name); }
-
-  // Runs `count` supervision ticks (numbered from 1 after the last call), calling `afterTick`
-  // after each; returns the numbers of the ticks that sent a poll.
-  std::vector<int> runTicks(int count, const std::function<void(int)>& afterTick = {}) {
-    std::vector<int> polls;
-    for (int i = 0; i < count; ++i) {
-      const uint32_t before = link->pollsSent();
-      link->SupervisionTick();
-      ++tick;
-      if (link->pollsSent() != before) polls.push_back(tick);
-      if (afterTick) afterTick(tick);
-    }
-    return polls;
-  }
-
-  // The identification frame answering the latest poll.
-  Bytes answer() { return unitFrame('S', 'K', link->builder().StatusPollId(), kIdent + ":"); }
-
-  test::FakeUsbAdapterLibrary usb;
-  RecordingMessageSink messages;
-  FakeLine line;
-  int beeps = 0;
-  int tick = 0;
-  std::unique_ptr<LinkManager> link;
-};
 
 // --- Supervision ---------------------------------------------------------------------------------
 
@@ -240,125 +164,6 @@ TEST_F(Link, CommandFramesGoOutWhole) {
   EXPECT_EQ(frame[6], 'X');
 }
 
-// --- Remote mode ---------------------------------------------------------------------------------
-
-class RemoteLink : public Link {
- protected:
-  void listen() {
-    port = test::freeTcpPort();
-    ASSERT_NE(port, 0);
-    connectTo(std::to_string(port));
-    ASSERT_TRUE(link->tcpServer().isListening());
-  }
-  std::unique_ptr<TcpClient> dialIn() {
-    auto client = std::make_unique<TcpClient>(port);
-    EXPECT_EQ(client->receive(19, pump), "Welcome to TcpSrv\r\n");
-    return client;
-  }
-  uint16_t port = 0;
-};
-
-TEST_F(RemoteLink, ListeningAndAUnitDiallingIn) {
-  listen();
-  EXPECT_EQ(link->transport(), LinkTransport::TcpRemote);
-  EXPECT_EQ(link->tcpServer().port(), port);
-  EXPECT_EQ(c("SpeedButton4").text, "TCP serwer");
-  EXPECT_TRUE(c("SpeedButton4").checked);
-  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
-  EXPECT_FALSE(c("ComboBox2").enabled);
-  link->windowBoard().setText(link->windowBoard().handle("Label120"), "RE-600");
-
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(c("SpeedButton4").text, "TCP linked");
-  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
-  EXPECT_FALSE(c("CheckBox1").enabled);
-  EXPECT_FALSE(c("DirectoryEdit1").enabled);
-  EXPECT_EQ(link->PollCountdown(), 5);
-  EXPECT_TRUE(link->LinkAlive());
-  for (const char* name : {"Label120", "Label122", "Label112", "Label110", "Label123"})
-    EXPECT_EQ(link->windowBoard().get(name).text, "????") << name;
-
-  ASSERT_TRUE(unit->send("TCP unit here\r"));
-  ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() > 0 &&
-                                     link->consoles().texts().lines().back() == "TCP unit here"; }));
-
-  unit->close();
-  ASSERT_TRUE(waitUntil([&] { return !link->tcpServer().hasClient(); }));
-  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
-  EXPECT_FALSE(link->LinkAlive());
-  EXPECT_TRUE(c("CheckBox1").enabled);
-  EXPECT_EQ(c("SpeedButton4").text, "TCP linked") << "the caption stays until the server changes";
-  runTicks(1);
-  EXPECT_FALSE(c("Label17").visible) << "with no open transport the warning is hidden";
-
-  release();
-  EXPECT_EQ(c("SpeedButton4").text, "Polacz");
-  EXPECT_EQ(c("ComboBox2").background, Colour::window());
-  EXPECT_TRUE(c("ComboBox2").enabled);
-  EXPECT_FALSE(link->tcpServer().isListening());
-}
-
-TEST_F(RemoteLink, FirstPollOnTheSixthTickThenTheRemotePeriods) {
-  listen();
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  EXPECT_EQ(runTicks(6), std::vector<int>{6});
-  const std::string poll = unit->receive(47, pump);
-  ASSERT_EQ(poll.size(), 47u);
-  EXPECT_EQ(static_cast<uint8_t>(poll[44]), 1) << "remote mode without \"konfiguracja\"";
-  // Silent: the countdown runs from 124 down to 10.
-  EXPECT_EQ(runTicks(240), (std::vector<int>{122, 237}));
-  EXPECT_FALSE(link->LinkAlive());
-
-  EXPECT_EQ(unit->receive(2 * 47, pump).size(), 2u * 47);
-
-  link->board().setChecked(link->board().handle("KonfiguracjaPrio"), true);
-  link->SendStatusPoll();
-  const std::string flagged = unit->receive(47, pump);
-  ASSERT_EQ(flagged.size(), 47u);
-  EXPECT_EQ(static_cast<uint8_t>(flagged[44]), 2);
-}
-
-TEST_F(RemoteLink, AnsweringUnitIsPolledEvery71Ticks) {
-  listen();
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  auto answerEveryTick = [&](int) {
-    if (link->builder().StatusPollId() == 0) return;
-    ASSERT_TRUE(unit->send(answer()));
-    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
-  };
-  EXPECT_EQ(runTicks(210, answerEveryTick), (std::vector<int>{6, 132, 203}));
-  EXPECT_TRUE(link->LinkAlive());
-}
-
-TEST_F(RemoteLink, ASecondUnitReplacesTheFirst) {
-  listen();
-  auto first = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  auto second = dialIn();
-  EXPECT_TRUE(first->waitClosed(pump));
-  EXPECT_EQ(beeps, 2);
-  first->close();
-  test::spinEvents();
-  EXPECT_TRUE(link->tcpServer().hasClient());
-  EXPECT_TRUE(link->LinkAlive()) << "the first unit's disconnection changes nothing";
-  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
-  EXPECT_FALSE(c("CheckBox1").enabled);
-}
-
-TEST_F(RemoteLink, WithoutAUnitCommandsAreDroppedAndNothingIsPolled) {
-  listen();
-  link->SendDeviceCommand("GPS:TESTZ");
-  link->SendStatusPoll();
-  EXPECT_TRUE(runTicks(40).empty());
-  EXPECT_FALSE(c("Label17").visible);
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  EXPECT_TRUE(unit->receive(1, pump, 100).empty()) << "nothing was queued for a later client";
-}
 
 // --- Connect procedure ---------------------------------------------------------------------------
 
@@ -624,119 +429,6 @@ TEST_F(Link, StatusFramesCountAndTheCounterTurnsSilverOnTheTick) {
   runTicks(1);
   EXPECT_EQ(c("Label62").background, colours::kSilver);
   EXPECT_FALSE(c("Label17").visible);
-}
-
-// --- A cable pulled and plugged back -------------------------------------------------------------
-
-TEST_F(Link, AHungUpPortIsClosedAndShownLost) {
-  PtyPair unit;
-  connectTo(unit.slaveName());
-  runTicks(3);
-  unit.closeMaster();
-  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
-  EXPECT_FALSE(link->Comm1().Enabled()) << "the dead descriptor is released: nothing can fire any more";
-  EXPECT_EQ(link->Comm1().fd(), -1);
-  EXPECT_FALSE(link->LinkAlive());
-  EXPECT_TRUE(c("SpeedButton4").checked) << "the button stays down";
-  EXPECT_FALSE(c("ComboBox2").enabled);
-  test::spinEvents(20);
-  EXPECT_TRUE(runTicks(40).empty()) << "nothing to poll";
-  EXPECT_TRUE(c("Label17").visible);
-  EXPECT_EQ(c("Label17").text, "Brak polaczenia !!!");
-  EXPECT_TRUE(link->waitingForDevice()) << "the dead pty does not open again";
-
-  release();
-  EXPECT_FALSE(link->waitingForDevice());
-  EXPECT_EQ(c("SpeedButton4").text, "Połacz");
-  EXPECT_TRUE(c("ComboBox2").enabled);
-  runTicks(5);
-  EXPECT_FALSE(c("Label17").visible);
-  EXPECT_FALSE(link->Comm1().Enabled());
-}
-
-TEST_F(Link, TheSameDeviceIsReopenedWhenItComesBack) {
-  test::TempDir dir;
-  const std::string name = dir.file("ttyUNIT");
-  auto first = std::make_unique<PtyPair>();
-  std::filesystem::create_symlink(first->slaveName(), name);
-  connectTo(name);
-  ASSERT_TRUE(link->Comm1().Enabled());
-  first->closeMaster();
-  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
-  runTicks(10);
-  EXPECT_TRUE(link->waitingForDevice());
-
-  PtyPair second;
-  std::filesystem::remove(name);
-  std::filesystem::create_symlink(second.slaveName(), name);
-  for (int i = 0; i < 5 && link->waitingForDevice(); ++i) runTicks(1);
-  ASSERT_FALSE(link->waitingForDevice());
-  EXPECT_TRUE(link->Comm1().Enabled());
-  EXPECT_EQ(link->Comm1().DeviceName(), name);
-  EXPECT_TRUE(c("SpeedButton4").checked);
-  // Polling resumes without a click, as after a connect just before the tick that reopened it.
-  EXPECT_EQ(link->PollCountdown(), 7);
-  const int reopenedAt = tick;
-  EXPECT_EQ(runTicks(9), std::vector<int>{reopenedAt + 8});
-  EXPECT_EQ(second.receive(47).size(), 47u);
-}
-
-TEST_F(Link, AnUnpluggedAdapterIsReopenedByItsDescription) {
-  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
-  connectTo("KORVEL GPS");
-  adapter.unplugged = true;
-  link->UsbReadTick();
-  EXPECT_TRUE(link->waitingForDevice());
-  EXPECT_EQ(usb.openHandles(), 0);
-  EXPECT_FALSE(link->usbReadTimerActive());
-  runTicks(6);
-  EXPECT_TRUE(c("Label17").visible);
-  EXPECT_TRUE(c("SpeedButton4").checked);
-
-  adapter.unplugged = false;
-  for (int i = 0; i < 5 && link->waitingForDevice(); ++i) runTicks(1);
-  EXPECT_FALSE(link->waitingForDevice());
-  EXPECT_EQ(usb.openHandles(), 1);
-  EXPECT_EQ(adapter.opens, 2);
-  EXPECT_TRUE(link->usbReadTimerActive());
-  EXPECT_EQ(link->PollCountdown(), 44) << "45, less the tick that reopened it";
-}
-
-// The tree is built before the link that reads it.
-struct TreeHolder {
-  test::SysfsBuilder builder;
-};
-
-class ByIdLink : private TreeHolder, public Link {
- protected:
-  ByIdLink() : Link(SystemDevices(builder.sys(), builder.dev())) {}
-  test::SysfsBuilder& tree() { return builder; }
-};
-
-TEST_F(ByIdLink, AnAdapterBackUnderAnotherNodeIsFoundByItsByIdName) {
-  const std::string dev = tree().dev();
-  auto first = std::make_unique<PtyPair>();
-  std::filesystem::create_symlink(first->slaveName(), dev + "/ttyUSB7");
-  tree().addByIdLink("usb-KORVEL_KORVEL_GPS_KV1-if00-port0", "../../ttyUSB7");
-  connectTo(dev + "/ttyUSB7");
-  ASSERT_TRUE(link->Comm1().Enabled());
-
-  // Unplugged: the node and its by-id name go away; plugged back it becomes ttyUSB8.
-  first->closeMaster();
-  ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
-  std::filesystem::remove(dev + "/ttyUSB7");
-  std::filesystem::remove(dev + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV1-if00-port0");
-  runTicks(5);
-  EXPECT_TRUE(link->waitingForDevice());
-
-  PtyPair second;
-  std::filesystem::create_symlink(second.slaveName(), dev + "/ttyUSB8");
-  tree().addByIdLink("usb-KORVEL_KORVEL_GPS_KV1-if00-port0", "../../ttyUSB8");
-  runTicks(5);
-  ASSERT_FALSE(link->waitingForDevice());
-  EXPECT_EQ(link->Comm1().DeviceName(), dev + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV1-if00-port0");
-  link->SendDeviceCommand("GPS:TESTZ");
-  EXPECT_EQ(second.receive(55).size(), 55u);
 }
 
 }  // namespace

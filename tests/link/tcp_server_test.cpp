@@ -1,5 +1,6 @@
 // The remote-mode TCP server on the loopback: greeting, the client limit, replacement of the
-// current client, raw byte delivery in order, and clients that misbehave.
+// current client, raw byte delivery in order, clients that misbehave; and remote mode through the
+// link manager (controls, logs, supervision periods).
 #include "link/tcp_server.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/link_fixture.h"
 #include "support/pty_pair.h"
 #include "support/tcp_client.h"
 
 namespace vistrel {
 namespace {
 
+using test::Link;
 using test::TcpClient;
 using test::waitUntil;
 
@@ -199,6 +202,126 @@ TEST_F(RemoteServerTest, AFloodIsReadInBoundedPassesAndInOrder) {
   size_t wrong = 0;
   for (size_t i = 0; i < kTotal; ++i) wrong += received[i] != static_cast<uint8_t>(i * 7);
   EXPECT_EQ(wrong, 0u);
+}
+
+// --- Remote mode through the link manager -------------------------------------------------------
+
+class RemoteLink : public Link {
+ protected:
+  void listen() {
+    port = test::freeTcpPort();
+    ASSERT_NE(port, 0);
+    connectTo(std::to_string(port));
+    ASSERT_TRUE(link->tcpServer().isListening());
+  }
+  std::unique_ptr<TcpClient> dialIn() {
+    auto client = std::make_unique<TcpClient>(port);
+    EXPECT_EQ(client->receive(19, pump), "Welcome to TcpSrv\r\n");
+    return client;
+  }
+  uint16_t port = 0;
+};
+
+TEST_F(RemoteLink, ListeningAndAUnitDiallingIn) {
+  listen();
+  EXPECT_EQ(link->transport(), LinkTransport::TcpRemote);
+  EXPECT_EQ(link->tcpServer().port(), port);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP serwer");
+  EXPECT_TRUE(c("SpeedButton4").checked);
+  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
+  EXPECT_FALSE(c("ComboBox2").enabled);
+  link->windowBoard().setText(link->windowBoard().handle("Label120"), "RE-600");
+
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP linked");
+  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
+  EXPECT_FALSE(c("CheckBox1").enabled);
+  EXPECT_FALSE(c("DirectoryEdit1").enabled);
+  EXPECT_EQ(link->PollCountdown(), 5);
+  EXPECT_TRUE(link->LinkAlive());
+  for (const char* name : {"Label120", "Label122", "Label112", "Label110", "Label123"})
+    EXPECT_EQ(link->windowBoard().get(name).text, "????") << name;
+
+  ASSERT_TRUE(unit->send("TCP unit here\r"));
+  ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() > 0 &&
+                                     link->consoles().texts().lines().back() == "TCP unit here"; }));
+
+  unit->close();
+  ASSERT_TRUE(waitUntil([&] { return !link->tcpServer().hasClient(); }));
+  EXPECT_EQ(c("ComboBox2").background, colours::kYellow);
+  EXPECT_FALSE(link->LinkAlive());
+  EXPECT_TRUE(c("CheckBox1").enabled);
+  EXPECT_EQ(c("SpeedButton4").text, "TCP linked") << "the caption stays until the server changes";
+  runTicks(1);
+  EXPECT_FALSE(c("Label17").visible) << "with no open transport the warning is hidden";
+
+  release();
+  EXPECT_EQ(c("SpeedButton4").text, "Polacz");
+  EXPECT_EQ(c("ComboBox2").background, Colour::window());
+  EXPECT_TRUE(c("ComboBox2").enabled);
+  EXPECT_FALSE(link->tcpServer().isListening());
+}
+
+TEST_F(RemoteLink, FirstPollOnTheSixthTickThenTheRemotePeriods) {
+  listen();
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_EQ(runTicks(6), std::vector<int>{6});
+  const std::string poll = unit->receive(47, pump);
+  ASSERT_EQ(poll.size(), 47u);
+  EXPECT_EQ(static_cast<uint8_t>(poll[44]), 1) << "remote mode without \"konfiguracja\"";
+  // Silent: the countdown runs from 124 down to 10.
+  EXPECT_EQ(runTicks(240), (std::vector<int>{122, 237}));
+  EXPECT_FALSE(link->LinkAlive());
+
+  EXPECT_EQ(unit->receive(2 * 47, pump).size(), 2u * 47);
+
+  link->board().setChecked(link->board().handle("KonfiguracjaPrio"), true);
+  link->SendStatusPoll();
+  const std::string flagged = unit->receive(47, pump);
+  ASSERT_EQ(flagged.size(), 47u);
+  EXPECT_EQ(static_cast<uint8_t>(flagged[44]), 2);
+}
+
+TEST_F(RemoteLink, AnsweringUnitIsPolledEvery71Ticks) {
+  listen();
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  auto answerEveryTick = [&](int) {
+    if (link->builder().StatusPollId() == 0) return;
+    ASSERT_TRUE(unit->send(answer()));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+  };
+  EXPECT_EQ(runTicks(210, answerEveryTick), (std::vector<int>{6, 132, 203}));
+  EXPECT_TRUE(link->LinkAlive());
+}
+
+TEST_F(RemoteLink, ASecondUnitReplacesTheFirst) {
+  listen();
+  auto first = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  auto second = dialIn();
+  EXPECT_TRUE(first->waitClosed(pump));
+  EXPECT_EQ(beeps, 2);
+  first->close();
+  test::spinEvents();
+  EXPECT_TRUE(link->tcpServer().hasClient());
+  EXPECT_TRUE(link->LinkAlive()) << "the first unit's disconnection changes nothing";
+  EXPECT_EQ(c("ComboBox2").background, colours::kLime);
+  EXPECT_FALSE(c("CheckBox1").enabled);
+}
+
+TEST_F(RemoteLink, WithoutAUnitCommandsAreDroppedAndNothingIsPolled) {
+  listen();
+  link->SendDeviceCommand("GPS:TESTZ");
+  link->SendStatusPoll();
+  EXPECT_TRUE(runTicks(40).empty());
+  EXPECT_FALSE(c("Label17").visible);
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  EXPECT_TRUE(unit->receive(1, pump, 100).empty()) << "nothing was queued for a later client";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -22,14 +22,14 @@ Board::Handle control(const Board& board, const char* name1, const char* name2, 
 }  // namespace
 
 std::string analogVoltageText(uint16_t raw) {
-  return strPrintf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32);
+  return textf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32).str();
 }
 
 std::string analogTemperatureText(uint16_t raw) {
   const int t = raw * 39 - 27300;
   if (t < kLowestTemperature || t > kHighestTemperature) return "ERR stC";
   // The sign is written on its own so that temperatures between -1 and 0 degrees keep it.
-  return strPrintf("%s%d.%01dstC", t < 0 ? "-" : "", std::abs(t) / 100, std::abs(t) % 100 / 10);
+  return textf("%s%d.%01dstC", t < 0 ? "-" : "", std::abs(t) / 100, std::abs(t) % 100 / 10).str();
 }
 
 void ShowAnalog(DecodeContext& ctx, int input, uint16_t raw) {

@@ -5,7 +5,7 @@
 
 #include "common/board.h"
 #include "common/byte_reader.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -40,10 +40,14 @@ struct Block {
   }
 };
 
-// Shows a value through fmt, or the empty text when the value is absent.
+// Shows a value through its text function, or the empty text when the value is absent.
 template <typename F>
 void showOptional(Board& board, Board::Handle label, std::optional<uint32_t> v, F&& text) {
-  ShowValue(board, label, v ? text(*v) : std::string());
+  if (v) {
+    ShowValue(board, label, std::string_view(text(*v)));
+  } else {
+    ShowValue(board, label, std::string_view());
+  }
 }
 
 void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t values) {
@@ -54,7 +58,7 @@ void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t va
 }
 
 // The 3D accelerometer mode shows the hours field as an angle.
-std::string accelAngleText(uint32_t v16) { return strPrintf("K=%d.%d°", static_cast<int>(v16 / 10), static_cast<int>(v16 % 10)); }
+ShortText accelAngleText(uint32_t v16) { return textf("K=%d.%d°", static_cast<int>(v16 / 10), static_cast<int>(v16 % 10)); }
 
 }  // namespace
 
@@ -63,28 +67,28 @@ const char* canDrivingTimeName(unsigned state) { return kDrivingTimes[state & 15
 
 std::string canTachographText(uint8_t value) {
   if ((value & 7) == 7) return {};
-  return strPrintf("%c%s/%s", (value & 8) != 0 ? '+' : '-', canDriverStateName(value & 7),
-                   canDrivingTimeName(value >> 4));
+  return textf("%c%s/%s", (value & 8) != 0 ? '+' : '-', canDriverStateName(value & 7),
+               canDrivingTimeName(value >> 4)).str();
 }
 
 std::string canTotalFuelText(uint32_t value, int64_t* wholeLitres) {
   if ((value >> 30) == 1) {
     const uint32_t w = value & 0x3FFFFFFF;
     if (wholeLitres) *wholeLitres = w / 512;
-    return strPrintf("%d.%02d L", static_cast<int>(w / 512), static_cast<int>((w % 512) * 1953 / 10000));
+    return textf("%d.%02d L", static_cast<int>(w / 512), static_cast<int>((w % 512) * 1953 / 10000)).str();
   }
   if (wholeLitres) *wholeLitres = value / 2;
-  return strPrintf("%d L", static_cast<int>(value / 2));
+  return textf("%d L", static_cast<int>(value / 2)).str();
 }
 
 std::string legacyTotalFuelText(uint32_t value, int64_t* wholeLitres) {
   if ((value >> 30) == 1) {
     const uint32_t w = (value & 0x3FFFFFFF) / 4;
     if (wholeLitres) *wholeLitres = w / 128;
-    return strPrintf("%d.%02d L", static_cast<int>(w / 128), static_cast<int>((w % 128) * 78 / 100));
+    return textf("%d.%02d L", static_cast<int>(w / 128), static_cast<int>((w % 128) * 78 / 100)).str();
   }
   if (wholeLitres) *wholeLitres = value;
-  return strPrintf("%d L", static_cast<int>(value));
+  return textf("%d L", static_cast<int>(value)).str();
 }
 
 std::string canFlagText(int bit, char status) {
@@ -113,7 +117,7 @@ size_t DecodeLegacyCanBlock(std::span<const uint8_t> payload, size_t pos, Decode
   const char canType = ctx.identity.canType;
   if (auto v = d.get(0, 1), p = d.get(1, 1); v && p) {
     const char x = canType == '1' ? 'Q' : (canType == '2' ? 'F' : 'x');
-    const std::string module = strPrintf("CAN-%c: V.%02X P.%02X", x, *v, *p);
+    const ShortText module = textf("CAN-%c: V.%02X P.%02X", x, *v, *p);
     board.setText(h.label125, module);
     board.setHint(h.label125, module);
   }
@@ -130,19 +134,19 @@ size_t DecodeLegacyCanBlock(std::span<const uint8_t> payload, size_t pos, Decode
   if (auto mask = d.get(4, 1), values = d.get(7, 1); mask && values) {
     showFlags(board, h, static_cast<uint8_t>(*mask), static_cast<uint8_t>(*values));
   }
-  showOptional(board, h.label135, d.value(6, 1, 255), [](uint32_t v) { return strPrintf("%dkm/h", v); });
-  showOptional(board, h.label138, d.value(8, 1, 255), [](uint32_t v) { return strPrintf("%d%%", v * 100 / 250); });
-  showOptional(board, h.label141, d.value(9, 3, 0xFFFFFF), [](uint32_t v) { return strPrintf("%dkm", v); });
+  showOptional(board, h.label135, d.value(6, 1, 255), [](uint32_t v) { return textf("%dkm/h", v); });
+  showOptional(board, h.label138, d.value(8, 1, 255), [](uint32_t v) { return textf("%d%%", v * 100 / 250); });
+  showOptional(board, h.label141, d.value(9, 3, 0xFFFFFF), [](uint32_t v) { return textf("%dkm", v); });
 
   // D13-D14: engine speed / 8 in bits 9-0, accelerator in bits 7-2 of D14.
   auto rpm = d.get(13, 2);
   if (rpm && (*rpm & 0x3FF) == 1023) rpm.reset();
-  showOptional(board, h.label139, rpm, [](uint32_t v) { return strPrintf("%drpm", ((v & 0x3FF) * 8 + 5) / 10 * 10); });
+  showOptional(board, h.label139, rpm, [](uint32_t v) { return textf("%drpm", ((v & 0x3FF) * 8 + 5) / 10 * 10); });
   auto accel = d.get(14, 1);
   if (accel && (*accel >> 2) == 63) accel.reset();
-  showOptional(board, h.label136, accel, [](uint32_t v) { return strPrintf("%d%%", (v >> 2) * 100 / 62); });
+  showOptional(board, h.label136, accel, [](uint32_t v) { return textf("%d%%", (v >> 2) * 100 / 62); });
 
-  showOptional(board, h.label143, d.value(15, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%d.%dl/h", v / 20, v % 20 / 2); });
+  showOptional(board, h.label143, d.value(15, 2, 0xFFFF), [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
   // D17-D20 total fuel; D20 is also the coolant temperature.
   auto fuel = d.value(17, 4, 0xFFFFFFFF);
   if (fuel) {
@@ -151,14 +155,14 @@ size_t DecodeLegacyCanBlock(std::span<const uint8_t> payload, size_t pos, Decode
   } else {
     ShowValue(board, h.label137, "");
   }
-  showOptional(board, h.label142, d.value(20, 1, 255), [](uint32_t v) { return strPrintf("%dstC", static_cast<int>(v) - 40); });
+  showOptional(board, h.label142, d.value(20, 1, 255), [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
 
   if (ctx.Accel3DMode) {
     showOptional(board, h.label140, d.get(21, 2), accelAngleText);
   } else if (hours) {
-    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return strPrintf("%dh.%dm", v / 20, v % 20 * 3); });
+    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return textf("%dh.%dm", v / 20, v % 20 * 3); });
   } else {
-    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return strPrintf("%dkm", v); });
+    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return textf("%dkm", v); });
   }
 
   if (auto tacho = d.get(26, 1)) {
@@ -192,7 +196,7 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
   const char canType = ctx.identity.canType;
   if (canType == kCanQuasar) {
     const auto program = b.get(31, 1);
-    const std::string text = program ? strPrintf("     Program %02X", *program) : std::string();
+    const ShortText text = program ? textf("     Program %02X", *program) : ShortText();
     board.setText(h.label125, text);
     board.setHint(h.label125, text);
   } else if (canType != '4') {
@@ -201,14 +205,14 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
   }
   if (canType != '4') st.lastVehicleCode = 0;
 
-  showOptional(board, h.label135, b.value(2, 1, 255), [](uint32_t v) { return strPrintf("%dkm/h", v); });
+  showOptional(board, h.label135, b.value(2, 1, 255), [](uint32_t v) { return textf("%dkm/h", v); });
   // Distance in 5 m steps: whole kilometres and the metres beyond them.
   showOptional(board, h.label141, b.value(4, 4, 0xFFFFFFFF),
-               [](uint32_t v) { return strPrintf("%dkm/%dm", static_cast<int>(v / 200), static_cast<int>(v % 200 * 5)); });
-  showOptional(board, h.label138, b.value(8, 1, 255), [](uint32_t v) { return strPrintf("%d%%", v * 100 / 250); });
-  showOptional(board, h.label136, b.value(9, 1, 255), [](uint32_t v) { return strPrintf("%d%%", v * 100 / 250); });
-  showOptional(board, h.label139, b.value(10, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%drpm", v / 8); });
-  showOptional(board, h.label143, b.value(12, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%d.%dl/h", v / 20, v % 20 / 2); });
+               [](uint32_t v) { return textf("%dkm/%dm", static_cast<int>(v / 200), static_cast<int>(v % 200 * 5)); });
+  showOptional(board, h.label138, b.value(8, 1, 255), [](uint32_t v) { return textf("%d%%", v * 100 / 250); });
+  showOptional(board, h.label136, b.value(9, 1, 255), [](uint32_t v) { return textf("%d%%", v * 100 / 250); });
+  showOptional(board, h.label139, b.value(10, 2, 0xFFFF), [](uint32_t v) { return textf("%drpm", v / 8); });
+  showOptional(board, h.label143, b.value(12, 2, 0xFFFF), [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
   if (auto fuel = b.value(14, 4, 0xFFFFFFFF)) {
     ShowValue(board, h.label137, canTotalFuelText(*fuel, &st.totalFuelLitres));
     board.setTag(h.label128, st.totalFuelLitres);
@@ -219,15 +223,15 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
     showOptional(board, h.label140, b.get(18, 2), accelAngleText);
   } else {
     showOptional(board, h.label140, b.value(18, 4, 0xFFFFFFFF),
-                 [](uint32_t v) { return strPrintf("%dh/%dm", static_cast<int>(v / 20), static_cast<int>(v % 20 * 3)); });
+                 [](uint32_t v) { return textf("%dh/%dm", static_cast<int>(v / 20), static_cast<int>(v % 20 * 3)); });
   }
-  showOptional(board, h.label142, b.value(22, 1, 255), [](uint32_t v) { return strPrintf("%dstC", static_cast<int>(v) - 40); });
+  showOptional(board, h.label142, b.value(22, 1, 255), [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
   const auto tacho1 = b.get(23, 1), tacho2 = b.get(24, 1);
   ShowValue(board, h.label149, tacho1 ? canTachographText(static_cast<uint8_t>(*tacho1)) : std::string());
   ShowValue(board, h.label150, tacho2 ? canTachographText(static_cast<uint8_t>(*tacho2)) : std::string());
-  showOptional(board, h.label151, b.value(25, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%dkg", v / 2); });
-  showOptional(board, h.label144, b.value(27, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%dkg", v * 2); });
-  showOptional(board, h.label153, b.value(29, 2, 0xFFFF), [](uint32_t v) { return strPrintf("%dkg", v * 2); });
+  showOptional(board, h.label151, b.value(25, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v / 2); });
+  showOptional(board, h.label144, b.value(27, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v * 2); });
+  showOptional(board, h.label153, b.value(29, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v * 2); });
 
   const uint8_t flags = payload[pos + 3];
   showFlags(board, h, 0xFF, flags);

@@ -1,7 +1,7 @@
 #include "decode/can_state.h"
 
 #include "common/board.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -36,7 +36,7 @@ void ShowCanState(DecodeContext& ctx) {
     board.setHint(h.canLed, "dane odbierane");
     if (s.canDetailsMark == kBusIndexValid) {
       const int index = s.canBusIndex > 1 ? s.canBusIndex - 2 : s.canBusIndex;
-      configLine(strPrintf("dane odbierane (%didx, %dfps)", index, static_cast<int>(s.AccessoryWord & 0xFF)),
+      configLine(textf("dane odbierane (%didx, %dfps)", index, static_cast<int>(s.AccessoryWord & 0xFF)),
                  colours::kGreen);
     } else {
       configLine("Magistrala CAN aktywna", colours::kGreen);
@@ -52,7 +52,7 @@ void ShowCanState(DecodeContext& ctx) {
       board.setHint(h.canLed, "Oczekiwanie na dane CAN");
     }
   }
-  const std::string hint = board.get(h.canLed).hint;
+  const std::string& hint = board.get(h.canLed).hint;
   board.setHint(h.label36, hint);
   board.setText(h.staticText1, hint);
 }

@@ -1,7 +1,7 @@
 #include "decode/driver_key.h"
 
 #include "common/board.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -41,14 +41,16 @@ size_t DecodeDriverIdBlock(std::span<const uint8_t> payload, size_t pos, DecodeC
   const uint8_t authByte = payload[pos + 1];
   const unsigned state = authByte >> 6;
   st.authorization = static_cast<uint8_t>(0x80 | state);
-  ShowValue(board, h.label189, state == 3 ? strPrintf("%s (%d)", authorizationName(state), authByte & 0x3F)
-                                          : std::string(authorizationName(state)));
+  if (state == 3) {
+    ShowValue(board, h.label189, textf("%s (%d)", authorizationName(state), authByte & 0x3F));
+  } else {
+    ShowValue(board, h.label189, authorizationName(state));
+  }
 
   const uint8_t keyByte = payload[pos + 2];
   const uint8_t* b = payload.data() + pos;
   if ((keyByte & 1) != 0) {
-    st.keyText = strPrintf("%02X%02X%02X%02X%02X%02X", b[8], b[7], b[6], b[5], b[4], b[3]) + " " +
-                 keyTypeName(keyByte >> 1 & 7);
+    st.keyText = textf("%02X%02X%02X%02X%02X%02X %s", b[8], b[7], b[6], b[5], b[4], b[3], keyTypeName(keyByte >> 1 & 7));
     if (ShowValue(board, h.label188, st.keyText)) {
       // A new key: counted, never landing on 0 (which means "no key read yet").
       ++st.keyCounter;
@@ -60,9 +62,10 @@ size_t DecodeDriverIdBlock(std::span<const uint8_t> payload, size_t pos, DecodeC
   }
   const int values = keyByte >> 4;
   if (values != 0) {
-    const std::string text = strPrintf("Temp : %d°C (%d)", static_cast<int8_t>(b[4]), values);
+    const ShortText text = textf("Temp : %d°C (%d)", static_cast<int8_t>(b[4]), values);
     ShowValue(board, h.label188, text);
-    st.externalTemperature = "/ EXT-" + text;
+    st.externalTemperature = "/ EXT-";
+    st.externalTemperature += text.view();
   } else {
     ShowValue(board, h.label188, " ");
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -39,7 +39,7 @@ EcoBar ecoBar(int8_t value, int limit) {
   bar.length = std::min(2 * m, kBarMax);
   bar.start = value < 0 ? kBarEnd - bar.length : kBarStart;
   bar.colour = m > limit ? colours::kRed : colours::kGreen;
-  bar.text = strPrintf("%d.%d", m * 64 / 1000, m * 64 % 1000 / 100);
+  bar.text = textf("%d.%d", m * 64 / 1000, m * 64 % 1000 / 100).str();
   return bar;
 }
 
@@ -48,7 +48,7 @@ EcoStateText ecoStateText(uint8_t state, uint32_t accessoryWord) {
     case 0: return {"--", colours::kGrey};
     case 1: return {"Wypoziomuj!", colours::kRed};
     case 3: return {"Ustal kierunek!", colours::kRed};
-    case 7: return {strPrintf("OK (%dst)", static_cast<int>(accessoryWord % 360)), colours::kGreen};
+    case 7: return {textf("OK (%dst)", static_cast<int>(accessoryWord % 360)).str(), colours::kGreen};
     case 11: return {"Analiza..", kOlive};
     default: return {"error!", colours::kRed};
   }

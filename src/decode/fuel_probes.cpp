@@ -2,14 +2,14 @@
 
 #include "common/board.h"
 #include "common/byte_reader.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
 namespace vistrel {
 
 std::string probeReadingText(uint16_t reading) {
-  return strPrintf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF);
+  return textf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF).str();
 }
 
 size_t DecodeFuelProbeBlock(std::span<const uint8_t> payload, size_t pos, DecodeContext& ctx) {
@@ -34,22 +34,24 @@ size_t DecodeFuelProbeBlock(std::span<const uint8_t> payload, size_t pos, Decode
   size_t at = pos + 2;
   const Board::Handle labels[2] = {h.label194, h.label196};
   for (int probe = 0; probe < 2; ++probe) {
-    std::string text = "-";
+    ShortText text;
     if ((flags >> probe & 1) != 0) {
       const uint16_t reading = readU16le(payload, at);
       at += 2;
       ++present;
-      text = probeReadingText(reading);
+      text = textf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF);
       s.probeReading[probe] = static_cast<int16_t>(reading);
       if ((reading & 0x8000) == 0) ++good;
     } else if ((flags >> (probe + 4) & 1) != 0) {
       // Configured but not answering.
-      text = "!?";
+      text.append("!?");
       ++present;
+    } else {
+      text.append("-");
     }
     ShowValue(board, labels[probe], text);
   }
-  ShowValue(board, h.label181, strPrintf("%d/%d", good, present));
+  ShowValue(board, h.label181, textf("%d/%d", good, present));
   return length;
 }
 

@@ -1,7 +1,7 @@
 #include "decode/mobileye.h"
 
 #include "common/byte_reader.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -43,11 +43,11 @@ const char* mobileEyeZoneName(unsigned zone) { return kZones[zone & 3]; }
 
 MobileEyeStatusText mobileEyeStatusText(uint16_t w) {
   if (w == kNoCameraInfo) return {"", colours::kBlack};
-  if ((w & 0x20) == 0) return {strPrintf("Mob.Eye: ERROR CODE=%02X", (w >> 6) & 0x7F), colours::kRed};
+  if ((w & 0x20) == 0) return {textf("Mob.Eye: ERROR CODE=%02X", (w >> 6) & 0x7F).str(), colours::kRed};
   if ((w & 0x10) != 0) return {"Mob.Eye: błąd wewnetrzny!", colours::kRed};
   const bool obstructed = (w & 0x2000) != 0;
   const Colour colour = obstructed ? colours::kRed : (w < 0x4000 ? colours::kGreen : kOlive);
-  return {strPrintf("%s, strefa: %s", obstructed ? "NIEWIDOCZNE!" : "widok: OK", mobileEyeZoneName(w >> 14)), colour};
+  return {textf("%s, strefa: %s", obstructed ? "NIEWIDOCZNE!" : "widok: OK", mobileEyeZoneName(w >> 14)).str(), colour};
 }
 
 void ShowMobileEyeState(DecodeContext& ctx) {

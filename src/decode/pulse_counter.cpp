@@ -4,7 +4,7 @@
 
 #include "common/board.h"
 #include "common/byte_reader.h"
-#include "common/format.h"
+#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/eco_drive.h"
@@ -48,9 +48,9 @@ size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeCo
   }
 
   const uint8_t flags = payload[pos + 1];
-  std::string counterText;
+  ShortText counterText;
   if ((flags & kCounter) != 0) {
-    counterText = strPrintf("%u", readU32le(payload, pos + fieldOffset(flags, 0)));
+    counterText = textf("%u", readU32le(payload, pos + fieldOffset(flags, 0)));
     if ((flags & kPulseRate) == 0) ShowValue(board, h.label193, counterText);
   }
   if ((flags & kEcoGroup) != 0) {
@@ -64,7 +64,7 @@ size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeCo
   if ((flags & kPulseRate) != 0) {
     const uint16_t rate = readU16le(payload, pos + fieldOffset(flags, 6));
     ctx.snapshot.pulseRate = rate;
-    counterText += rate == kMeasuring ? std::string(" pomiar RPM...") : strPrintf(" %drpm", rate);
+    counterText.append(rate == kMeasuring ? std::string_view(" pomiar RPM...") : textf(" %drpm", rate).view());
     ShowValue(board, h.label193, counterText);
     if (st.out.configEngineSpeed) st.out.configEngineSpeed(true);
   }

@@ -12,8 +12,11 @@ namespace {
 using test::AccessoryUnit;
 
 std::vector<uint8_t> keyBlock(uint8_t auth, uint8_t type, std::array<uint8_t, 6> key) {
-  std::vector<uint8_t> b = {'W', auth, static_cast<uint8_t>(type << 1 | 1)};
-  b.insert(b.end(), key.begin(), key.end());
+  std::vector<uint8_t> b(9);
+  b[0] = 'W';
+  b[1] = auth;
+  b[2] = static_cast<uint8_t>(type << 1 | 1);
+  for (size_t i = 0; i < key.size(); ++i) b[3 + i] = key[i];
   return b;
 }
 

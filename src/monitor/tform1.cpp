@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -239,6 +240,17 @@ void TForm1::connectActions() {
   onClick("TachoData", [&s] { s.tachographDataClicked(); });
   onClick("TachoNrRej2", [&s] { s.tachographDataClicked(); });
   connect(find<PictureBox>("Image17"), &PictureBox::doubleClicked, this, [&s] { s.tachographDataClicked(); });
+
+  // Service controls.
+  const std::pair<const char*, ServiceButton> service[] = {
+      {"ServiceModemButton", ServiceButton::Modem}, {"ServiceGpsButton", ServiceButton::Gps},
+      {"ServiceNoneButton", ServiceButton::None},   {"DbButton", ServiceButton::Db},
+      {"ModemResetButton", ServiceButton::ModemReset}, {"TcpEndButton", ServiceButton::TcpEnd},
+      {"SleepButton", ServiceButton::Sleep},        {"CmButton", ServiceButton::FreeCommand},
+      {"Button4", ServiceButton::Counters}};
+  for (const auto& [name, button] : service) onClick(name, [&s, button] { s.serviceButtonClicked(button); });
+  if (QLineEdit* debugLine = find<QComboBox>("ComboBox1")->lineEdit())
+    connect(debugLine, &QLineEdit::returnPressed, this, [&s] { s.serviceButtonClicked(ServiceButton::Db); });
 
   // Analog inputs.
   onClick("Label101", [&s] { s.analogCaptionClicked(1); });

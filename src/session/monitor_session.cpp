@@ -149,6 +149,7 @@ void MonitorSession::start() {
   if (switches_.ServiceMode) rules_.applyServiceMode(simple);
   if (switches_.FreeCommandBox) rules_.applyFreeCommandButton();
 
+  fillServiceLists();
   // No unit yet, so no report, except in service mode.
   main_.setEnabled(main_.handle("BitBtn1"), switches_.ServiceMode);
   link_->RefreshPortList();

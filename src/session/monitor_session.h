@@ -43,6 +43,8 @@ struct MonitorSessionOptions {
 
 // Function keys the window hands to the session before any control sees them.
 enum class HotKey { F1, F5, F8, F9 };
+// The service controls of the bottom line and the counters panel.
+enum class ServiceButton { Modem, Gps, None, Db, ModemReset, TcpEnd, Sleep, FreeCommand, Counters };
 // What a hotkey or button asks the window to open.
 enum class WindowRequest { None, Report, Calibration, Configuration };
 
@@ -132,6 +134,9 @@ class MonitorSession {
   void analogCaptionClicked(int input);
   void analogBoxClicked(int input);
   void simpleAnalogClicked(int input);
+  // A service control ("Modem", "Gps", "----", "Db" or Enter in the debug list, "M-reset",
+  // "TCP end", "Sleep", "CM", the "S" label). Returns whether something was sent to the unit.
+  bool serviceButtonClicked(ServiceButton button);
   // Event list double click.
   void eventListDoubleClicked() { events_.clear(); }
 
@@ -145,6 +150,8 @@ class MonitorSession {
 
  private:
   class PortMessageSink;
+  void fillServiceLists();
+  bool rawServiceAllowed() const;
   SimpleViewInputs simpleInputs();
   // Runs a connect attempt and explains a refused serial device.
   void connectAttempt(const std::function<void()>& attempt);

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "widgets/framed_label.h"
 #include "widgets/lamp_shape.h"
@@ -115,7 +116,9 @@ void BoardBinder::bind(QWidget* widget) {
 void BoardBinder::scheduleFlush() {
   if (flushQueued_) return;
   flushQueued_ = true;
-  QMetaObject::invokeMethod(this, &BoardBinder::flush, Qt::QueuedConnection);
+  const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : minInterval_;
+  if (since >= minInterval_) QMetaObject::invokeMethod(this, &BoardBinder::flush, Qt::QueuedConnection);
+  else QTimer::singleShot(static_cast<int>(minInterval_ - since), this, &BoardBinder::flush);
 }
 
 void BoardBinder::flush() {
@@ -123,6 +126,7 @@ void BoardBinder::flush() {
   const std::vector<Board::Handle> changed = board_.takeChanged();
   if (changed.empty()) return;
   ++flushes_;
+  lastFlush_.start();
   applying_ = true;
   for (Board::Handle h : changed) {
     if (h >= byHandle_.size()) continue;

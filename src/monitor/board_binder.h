@@ -4,6 +4,7 @@
 // buttons, edits and combo boxes are written into the board at once.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -34,6 +35,10 @@ class BoardBinder : public QObject {
   void flush();
   // Number of flushes that applied at least one change (for measurements and tests).
   uint64_t flushCount() const { return flushes_; }
+  // Changes reach the widgets on the next event-loop turn, but not sooner than this many
+  // milliseconds after the previous flush: a unit streaming dozens of frames a second costs a
+  // bounded number of repaints. 0: every turn.
+  void setMinimumFlushInterval(int ms) { minInterval_ = ms; }
 
   // The colour a board colour stands for on a widget with the given palette role defaults.
   static QColor toQColor(const Colour& colour, const QPalette& palette, bool background);
@@ -52,6 +57,8 @@ class BoardBinder : public QObject {
   Board& board_;
   std::vector<std::vector<Bound>> byHandle_;
   bool flushQueued_ = false;
+  int minInterval_ = 0;
+  QElapsedTimer lastFlush_;
   bool applying_ = false;
   uint64_t flushes_ = 0;
 };

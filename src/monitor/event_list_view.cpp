@@ -7,6 +7,9 @@ namespace vistrel {
 
 EventListModel::EventListModel(EventList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {
   shownRows_ = static_cast<int>(list_.rows().size());
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(kRefreshMs);
+  connect(&refresh_, &QTimer::timeout, this, &EventListModel::showNewRows);
   list_.setListener([this](EventList::Change change) { changed(change); });
 }
 
@@ -15,12 +18,18 @@ EventListModel::~EventListModel() { list_.setListener({}); }
 void EventListModel::changed(EventList::Change change) {
   const int rows = static_cast<int>(list_.rows().size());
   if (change == EventList::Change::Cleared || rows < shownRows_) {
+    refresh_.stop();
     beginResetModel();
     shownRows_ = rows;
     endResetModel();
     return;
   }
-  if (rows == shownRows_) return;
+  if (rows > shownRows_ && !refresh_.isActive()) refresh_.start();
+}
+
+void EventListModel::showNewRows() {
+  const int rows = static_cast<int>(list_.rows().size());
+  if (rows <= shownRows_) return;
   beginInsertRows({}, shownRows_, rows - 1);
   shownRows_ = rows;
   endInsertRows();

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <QTimer>
 
 #include "decode/event_list.h"
 
@@ -16,7 +17,12 @@ class EventListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  // New rows are shown together at most every kRefreshMs (a fast unit does not scroll the list
+  // once per event).
+  static constexpr int kRefreshMs = 250;
   explicit EventListModel(EventList& list, QObject* parent = nullptr);
+  // Shows the rows appended since the last refresh now.
+  void showNewRows();
   ~EventListModel() override;
 
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,6 +38,7 @@ class EventListModel : public QAbstractTableModel {
 
   EventList& list_;
   int shownRows_ = 0;
+  QTimer refresh_;
 };
 
 class EventListView : public QTableView {

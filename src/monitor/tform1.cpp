@@ -35,30 +35,47 @@ static void initMonitorResources() { Q_INIT_RESOURCE(monitor); }
 namespace vistrel {
 namespace {
 
+// Longest wait before new console lines and board changes are shown.
+constexpr int kConsoleRefreshMs = 250;
+constexpr int kBoardRefreshMs = 100;
 // How long a hint stays up.
 constexpr int kHintShowMs = 10000;
 // The unit pictures of the simple view and the manual its double click opens.
 constexpr const char* kUnitPictures[2] = {":/monitor/unit_front.png", ":/monitor/unit_back.png"};
 constexpr char kManual[] = "RE-600.pdf";
 
-// Shows a console's lines and follows its changes.
+// Shows a console's lines and follows its changes. New lines are gathered and appended together
+// at most every kConsoleRefreshMs, so a fast unit does not scroll the console once per line.
 void attachConsole(ConsoleMemo* memo, ConsoleModel& model) {
   QStringList lines;
   for (const std::string& line : model.lines()) lines << QString::fromStdString(line);
   memo->setPlainText(lines.join('\n'));
-  QObject::connect(&model, &ConsoleModel::appended, memo, [memo, &model](int first, int count) {
-    QStringList added;
-    for (int i = first; i < first + count && i < static_cast<int>(model.lineCount()); ++i)
-      added << QString::fromStdString(model.lines()[static_cast<size_t>(i)]);
-    memo->appendPlainText(added.join('\n'));
+  auto* pending = new QStringList;
+  auto* timer = new QTimer(memo);
+  timer->setSingleShot(true);
+  timer->setInterval(kConsoleRefreshMs);
+  QObject::connect(memo, &QObject::destroyed, [pending] { delete pending; });
+  QObject::connect(timer, &QTimer::timeout, memo, [memo, pending] {
+    if (pending->isEmpty()) return;
+    memo->appendPlainText(pending->join('\n'));
+    pending->clear();
   });
+  QObject::connect(&model, &ConsoleModel::appended, memo, [&model, pending, timer](int first, int count) {
+    for (int i = first; i < first + count && i < static_cast<int>(model.lineCount()); ++i)
+      *pending << QString::fromStdString(model.lines()[static_cast<size_t>(i)]);
+    if (!timer->isActive()) timer->start();
+  });
+  // The model drops its oldest lines; the memo shows them first (pending lines are the newest).
   QObject::connect(&model, &ConsoleModel::removedFront, memo, [memo](int count) {
     QTextCursor cursor(memo->document());
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
     cursor.removeSelectedText();
   });
-  QObject::connect(&model, &ConsoleModel::cleared, memo, [memo] { memo->clear(); });
+  QObject::connect(&model, &ConsoleModel::cleared, memo, [memo, pending] {
+    pending->clear();
+    memo->clear();
+  });
 }
 
 }  // namespace
@@ -83,6 +100,8 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
 
   mainBinder_ = new BoardBinder(session_.mainBoard(), this);
   linkBinder_ = new BoardBinder(session_.linkBoard(), this);
+  mainBinder_->setMinimumFlushInterval(kBoardRefreshMs);
+  linkBinder_->setMinimumFlushInterval(kBoardRefreshMs);
   FormBuilder b(*mainBinder_, *linkBinder_);
 
   auto* central = new QWidget(this);

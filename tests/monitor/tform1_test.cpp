@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -251,8 +252,10 @@ TEST_F(TForm1Test, ConsolesShowTheirLinesAndAreClearedByADoubleClick) {
   w.session->consoles().ConsoleOut("text line", kConsoleTexts);
   w.settle();
   auto* memo1 = w.widget<QPlainTextEdit>("Memo1");
-  EXPECT_TRUE(memo1->toPlainText().contains("first line"));
-  EXPECT_TRUE(w.widget<QPlainTextEdit>("Memo2")->toPlainText().contains("text line"));
+  // New lines are shown together within a quarter of a second.
+  EXPECT_TRUE(MonitorWindow::waitFor([&] { return memo1->toPlainText().contains("first line"); }, 2000));
+  EXPECT_TRUE(MonitorWindow::waitFor(
+      [&] { return w.widget<QPlainTextEdit>("Memo2")->toPlainText().contains("text line"); }, 2000));
   QTest::mouseDClick(memo1->viewport(), Qt::LeftButton);
   w.settle();
   EXPECT_TRUE(memo1->toPlainText().isEmpty());
@@ -262,8 +265,34 @@ TEST_F(TForm1Test, ConsolesShowTheirLinesAndAreClearedByADoubleClick) {
 TEST_F(TForm1Test, LacCidClickWritesTheWindowSize) {
   MonitorWindow w(settings);
   QTest::mouseClick(w.widget("Label93"), Qt::LeftButton);
+  EXPECT_TRUE(MonitorWindow::waitFor(
+      [&] { return w.widget<QPlainTextEdit>("Memo1")->toPlainText().contains("Height=735 Width=1200"); }, 2000));
+}
+
+TEST_F(TForm1Test, EventListShowsNewRowsWithTheirColumnsAndIsClearedByADoubleClick) {
+  MonitorWindow w(settings);
+  QTest::mouseClick(w.widget<QPushButton>("BitBtn3"), Qt::LeftButton);
   w.settle();
-  EXPECT_TRUE(w.widget<QPlainTextEdit>("Memo1")->toPlainText().contains("Height=735 Width=1200"));
+  EventList& events = w.session->events();
+  events.AddEventToList(" 14:07.09  2016-03-05 :EVENT: zaplon on", 0);
+  events.AddEventToList(" 14:07.10  2016-03-05 :TRASA (czas)", 1);
+  auto* view = w.widget<QAbstractItemView>("EventsView");
+  ASSERT_TRUE(MonitorWindow::waitFor([&] { return view->model()->rowCount() == 2; }, 2000));
+  QAbstractItemModel* model = view->model();
+  EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), "Zdarzenie");
+  EXPECT_EQ(model->index(0, 2).data().toString(), "EV");
+  EXPECT_EQ(model->index(1, 2).data().toString(), "TR");
+  EXPECT_EQ(model->index(0, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+  EXPECT_EQ(model->index(1, 3).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0));
+  auto* table = static_cast<QTableView*>(view);
+  EXPECT_EQ(table->columnWidth(0), 40);
+  EXPECT_EQ(table->columnWidth(1), 140);
+  EXPECT_EQ(table->columnWidth(2), 42);
+  EXPECT_EQ(table->columnWidth(3), table->width() - 40 - 140 - 42 - 10);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+  w.settle();
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_TRUE(events.rows().empty());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 #include "monitor/form_builder.h"
 #include "monitor/tform1.h"
 #include "widgets/console_memo.h"
@@ -63,8 +65,11 @@ QWidget* TForm1::buildIdentityBar(FormBuilder& b) {
   FramedLabel* info = b.label("Label123", bar);
   info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   h->addWidget(info, 1);
-  h->addWidget(b.button("SpeedButton13", bar));
-  h->addWidget(b.button("SpeedButton14", bar));
+  for (const char* name : {"SpeedButton13", "SpeedButton14"}) {
+    QPushButton* button = b.button(name, bar);
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    h->addWidget(button);
+  }
   return bar;
 }
 
@@ -153,11 +158,20 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
     if (line.value) g->addWidget(b.label(line.value, io, "+ENGINE"), r, 2, 1, 2);
     ++r;
   }
-  g->addWidget(b.label("Label46", io), r, 1);
+  // Clickable captions keep their own width, so their frames show what can be clicked.
+  FramedLabel* out = b.label("Label46", io);
+  out->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+  g->addWidget(out, r, 1, Qt::AlignLeft);
   g->addWidget(b.lamp("Shape9", io), r, 0);
   ++r;
-  row(g, r++, {b.check("ShowAsTempIn1", io), b.label("Label101", io), b.label("Label103", io, "-99.9stC")});
-  row(g, r++, {b.check("ShowAsTempIn2", io), b.label("Label102", io), b.label("Label104", io, "-99.9stC")});
+  for (const auto& [box, caption, value] : {std::tuple{"ShowAsTempIn1", "Label101", "Label103"},
+                                            std::tuple{"ShowAsTempIn2", "Label102", "Label104"}}) {
+    FramedLabel* label = b.label(caption, io);
+    label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    g->addWidget(b.check(box, io), r, 0);
+    g->addWidget(label, r, 1, Qt::AlignLeft);
+    g->addWidget(b.label(value, io, "-99.9stC"), r++, 2, 1, 2);
+  }
   g->addWidget(b.label("CapCounter", io), r, 1);
   g->addWidget(b.label("Label193", io, "4294967295"), r++, 2, 1, 2);
   g->addWidget(b.label("CapAccel3D", io), r, 1);

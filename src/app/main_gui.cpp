@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   sessionOptions.messages = &messages;
   sessionOptions.switches = switches;
   sessionOptions.exeDir = vistrel::ExeDir(argc > 0 ? argv[0] : "");
+  sessionOptions.vehicleDatabaseAtStart = false;
   sessionOptions.beep = [] { QApplication::beep(); };
   vistrel::MonitorSession session(std::move(sessionOptions));
 

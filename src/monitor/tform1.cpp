@@ -142,7 +142,7 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   if (options_.startTimer) timer_->start();
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
-  QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
+  if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
 }
 
 TForm1::~TForm1() { qApp->removeEventFilter(this); }

@@ -155,9 +155,15 @@ void MonitorSession::start() {
   link_->RefreshPortList();
   simple_.ResetSimpleView(ctx_->events);
   rules_.showFirstPicture();
+  if (options_.vehicleDatabaseAtStart) {
+    loadVehicleDatabase();
+  } else {
+    main_.setText(main_.handle("Form1"), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+  }
 }
 
 void MonitorSession::loadVehicleDatabase() {
+  vehiclesRead_ = true;
   if (options_.loadVehicleDatabase) {
     RecordingMessageSink quiet;
     MessageSink& sink = options_.messages ? *options_.messages : static_cast<MessageSink&>(quiet);

@@ -35,6 +35,9 @@ struct MonitorSessionOptions {
   std::vector<std::string> switches;      // command-line parameters (service mode...)
   std::string exeDir;                     // where the vehicle database is looked for first
   bool loadVehicleDatabase = true;
+  // start() reads the vehicle database; the window instead calls loadVehicleDatabase() once it is
+  // on screen, so that a failure message has a window to belong to.
+  bool vehicleDatabaseAtStart = true;
   SystemDevices devices;                  // serial devices (a fake tree in tests)
   UsbAdapterLibrary* usb = nullptr;       // USB adapters driven directly; the Linux one when null
   bool watchDevices = true;               // follow devices coming and going through udev
@@ -74,10 +77,11 @@ class MonitorSession {
   MessageSink* messages() const { return options_.messages; }
 
   // --- Start-up, after the settings are applied: the switches, the port list, the view shown last
-  // time and the layout. Then, once the window is up, the vehicle database, which completes the
-  // window caption (a missing database is reported through the message sink).
+  // time, the layout and the vehicle database, which completes the window caption (a missing
+  // database is reported through the message sink).
   void start();
   void loadVehicleDatabase();
+  bool vehicleDatabaseRead() const { return vehiclesRead_; }
   // The persisted settings: applied before start(), collected when the program ends.
   void applySettings(const MainSettings& settings);
   MainSettings collectSettings() const;
@@ -160,6 +164,7 @@ class MonitorSession {
   MonitorSessionOptions options_;
   std::unique_ptr<PortMessageSink> portSink_;
   bool portErrorShown_ = false;
+  bool vehiclesRead_ = false;
   const Clock* clock_;
   StartupSwitches switches_;
   Board main_{"main"};

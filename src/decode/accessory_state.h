@@ -70,8 +70,9 @@ struct AccessoryState {
   // The vehicle list the CAN vehicle code is looked up in; none: every code is unknown.
   const VehicleDatabase* vehicles = nullptr;
 
-  // CAN: the code byte of the last vehicle found in the list (0 none).
+  // CAN: the code and variant bytes of the vehicle the CAN header shows from the list (code 0: none).
   uint8_t lastVehicleCode = 0;
+  uint8_t lastVehicleVariant = 0;
   // Whole litres of the last total fuel text (also the tag of Label128, read by the counter dialog).
   int64_t totalFuelLitres = -1;
 

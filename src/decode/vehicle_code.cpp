@@ -37,20 +37,26 @@ size_t DecodeVehicleCode(std::span<const uint8_t> payload, size_t pos, DecodeCon
   const uint8_t code = payload[pos];
   const uint8_t variant = payload[pos + 1];
   s.canVehicleCode = code;
+  // The vehicle found last is remembered only while its name is on show: after "  --" or
+  // "nieznany" the same vehicle coming back is looked up again instead of leaving the other text.
   if (code == 0) {
+    st.lastVehicleCode = 0;
     showVehicleTexts(board, h, "  --", {}, {});
     return 2;
   }
-  if (code == st.lastVehicleCode) return 2;
+  // The variant picks the model within a code, so a new variant is a new vehicle.
+  if (code == st.lastVehicleCode && variant == st.lastVehicleVariant) return 2;
 
   const int index = st.vehicles ? st.vehicles->findByCanCode(code, variant) : VehicleDatabase::kNotFound;
   if (index == VehicleDatabase::kNotFound) {
-    // The last code found stays, so the unknown code is looked up again with every frame.
+    // An unknown code is looked up again with every frame.
+    st.lastVehicleCode = 0;
     showVehicleTexts(board, h, kUnknownVehicle, kUnknownVehicle, std::string("(") + kUnknownVehicle + ")");
     return 2;
   }
   const VehicleRecord& record = st.vehicles->record(static_cast<size_t>(index));
   st.lastVehicleCode = code;
+  st.lastVehicleVariant = variant;
   const uint32_t code32 = record.code[0] | record.code[1] << 8 | static_cast<uint32_t>(record.code[2]) << 16 |
                           static_cast<uint32_t>(record.code[3]) << 24;
   board.setTag(h.label125, code32);

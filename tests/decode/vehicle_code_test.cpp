@@ -74,10 +74,40 @@ TEST(VehicleCode, FoundCodeIsTaggedAndNotLookedUpAgain) {
   decodeCode(unit, 0x2A, 0x03);
   EXPECT_EQ(unit.control("Label125").tag, 0x0003002A);
   EXPECT_EQ(unit.acc.lastVehicleCode, 0x2A);
-  // The same code again: the texts stay as they are (the variant is not compared).
+  // The same code and variant again: the texts stay as they are.
   unit.board.setText(unit.board.handle("Label125"), "kept");
-  decodeCode(unit, 0x2A, 0x04);
+  decodeCode(unit, 0x2A, 0x03);
   EXPECT_EQ(unit.text("Label125"), "kept");
+  // Another variant of the same code is another vehicle.
+  decodeCode(unit, 0x2A, 0x04);
+  EXPECT_EQ(unit.text("Label125"), "Kestrel Vanto 1.6");
+  EXPECT_EQ(unit.text("Simple_CanCar"), "(Kestrel Vanto 1.6)");
+}
+
+TEST(VehicleCode, VehicleComingBackAfterNoCodeOrAnUnknownOneIsNamedAgain) {
+  struct Case {
+    const char* scenario;
+    uint8_t code;
+    uint8_t variant;
+    const char* between;
+  };
+  const Case cases[] = {
+      {"code 0 between", 0, 0, "  --"},
+      {"unknown code between", 0x77, 0x01, "nieznany"},
+      {"known code, unknown variant between", 0x2A, 0x09, "nieznany"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    AccessoryUnit unit;
+    ASSERT_TRUE(unit.vehicles.installList(buildVehiclePayload(listWithKestrel())));
+    decodeCode(unit, 0x2A, 0x03);
+    decodeCode(unit, c.code, c.variant);
+    EXPECT_EQ(unit.text("Label125"), c.between);
+    decodeCode(unit, 0x2A, 0x03);
+    EXPECT_EQ(unit.text("Label125"), "Kestrel Vanto 2.0 TDI");
+    EXPECT_EQ(unit.text("Simple_CanCar"), "(Kestrel Vanto 2.0 TDI)");
+    EXPECT_EQ(unit.control("Label125").tag, 0x0003002A);
+  }
 }
 
 TEST(VehicleCode, UnknownCodeIsLookedUpWithEveryFrame) {

@@ -308,6 +308,8 @@ void LinkManager::deviceLost() {
   pollUnanswered_ = false;
   board_.setText(warningH_, kNoLinkWarning);
   board_.setVisible(warningH_, true);
+  // "Zasil z usb" drives the DTR of an open serial port only; it comes back with the port.
+  board_.setEnabled(usbPowerH_, false);
   if (deps_.watchDevices) {
     if (!watcher_) {
       watcher_ = new DeviceWatcher(this);

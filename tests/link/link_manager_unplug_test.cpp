@@ -43,6 +43,7 @@ TEST_F(Link, AHungUpPortIsClosedAndShownLost) {
   EXPECT_FALSE(link->LinkAlive());
   EXPECT_TRUE(c("SpeedButton4").checked) << "the button stays down";
   EXPECT_FALSE(c("ComboBox2").enabled);
+  EXPECT_FALSE(c("UsbPowerButton").enabled) << "no serial port whose DTR it could drive";
   test::spinEvents(20);
   EXPECT_TRUE(runTicks(40).empty()) << "nothing to poll";
   EXPECT_TRUE(c("Label17").visible);
@@ -69,6 +70,7 @@ TEST_F(Link, TheSameDeviceIsReopenedWhenItComesBack) {
   ASSERT_TRUE(waitUntil([&] { return link->waitingForDevice(); }));
   runTicks(10);
   EXPECT_TRUE(link->waitingForDevice());
+  EXPECT_FALSE(c("UsbPowerButton").enabled);
 
   PtyPair second;
   std::filesystem::remove(name);
@@ -78,6 +80,7 @@ TEST_F(Link, TheSameDeviceIsReopenedWhenItComesBack) {
   EXPECT_TRUE(link->Comm1().Enabled());
   EXPECT_EQ(link->Comm1().DeviceName(), name);
   EXPECT_TRUE(c("SpeedButton4").checked);
+  EXPECT_TRUE(c("UsbPowerButton").enabled) << "the serial port is open again";
   // Polling resumes without a click, as after a connect just before the tick that reopened it.
   EXPECT_EQ(link->PollCountdown(), 7);
   const int reopenedAt = tick;

@@ -65,7 +65,9 @@ void ShowMobileEyeState(DecodeContext& ctx) {
 
 void ShowMobileEyeOff(DecodeContext& ctx) {
   AccessoryState& st = accessoryState(ctx);
-  showState(ctx.board, st.on(ctx.board), kOff);
+  AccessoryHandles& h = st.on(ctx.board);
+  ctx.board.setTag(h.mobileEyePanel, 0);
+  showState(ctx.board, h, kOff);
 }
 
 size_t DecodeMobileEyeBlock(std::span<const uint8_t> payload, size_t pos, DecodeContext& ctx) {

@@ -30,7 +30,9 @@ MobileEyeStatusText mobileEyeStatusText(uint16_t word);
 // panel's tag: "Off", "oczekiwanie...", "OK - połączony" or "Błąd połączenia!". A state change
 // clears the camera status, so the next 'M' block is always shown.
 void ShowMobileEyeState(DecodeContext& ctx);
-// The labels of state 0 ("Off"), without touching the panel's tag (the tachograph display uses it).
+// The labels of state 0 ("Off"), shown by the tachograph display while the word carries the
+// tachograph's state. The panel's tag then records state 0 as shown, so that the camera's own state
+// is drawn again once the word carries it, even if it equals the state shown before the tachograph.
 void ShowMobileEyeOff(DecodeContext& ctx);
 
 // Block chain slot 12: 'M' and a 16-bit status word, 3 bytes; the status is shown only when it

@@ -132,13 +132,26 @@ TEST(TachographState, AccessoryWordStates) {
       EXPECT_EQ(unit.text("TachoLabel2"), c.tacho2);
       EXPECT_EQ(unit.control("TachoLabel2").font, c.tacho2Colour);
       EXPECT_EQ(unit.control("TachoPanel").tag, c.topByte & 0xF0);
-      EXPECT_EQ(unit.control("MobileEyePanel").tag, 5) << "the camera state is not taken from the word";
+      EXPECT_EQ(unit.control("MobileEyePanel").tag, 0) << "the camera shows state 0, not the word's state";
     } else {
       EXPECT_EQ(unit.text("TachoLabel2"), "");
     }
     EXPECT_EQ(unit.text("MobileEyeLabel"), c.mobileEye);
     EXPECT_EQ(unit.text("MobileEyeStatus"), c.mobileEye);
   }
+}
+
+TEST(TachographState, CameraStateIsDrawnAgainWhenTheWordCarriesItOnceMore) {
+  AccessoryUnit unit('H');
+  // Camera connected, then the word carries the tachograph's state, then the camera's again.
+  for (uint32_t word : {0x78000000u, 0x30000000u, 0x78000000u}) {
+    unit.ctx.snapshot.AccessoryWord = word;
+    ShowTachographState(unit.ctx);
+    ShowMobileEyeState(unit.ctx);
+  }
+  EXPECT_EQ(unit.text("MobileEyeLabel"), "OK - połączony");
+  EXPECT_EQ(unit.text("MobileEyeStatus"), "OK - połączony");
+  EXPECT_EQ(unit.control("MobileEyeStatus").font, colours::kGreen);
 }
 
 TEST(TachographState, HiddenPanelOrOldFirmwareLeavesTheWordToTheCamera) {

@@ -390,6 +390,19 @@ TEST_F(Link, EveryDemonstrationModel) {
   EXPECT_EQ(link->identity().modelLetter, 'H');
 }
 
+TEST_F(Link, TheWarningAlternatesWhiteOnRedAndRedOnWhite) {
+  connectTo("RE-600");
+  runTicks(1);
+  const bool redFirst = c("Label17").background == colours::kRed;
+  for (int tick = 0; tick < 4; ++tick) {
+    const bool red = (tick % 2 == 0) == redFirst;
+    SCOPED_TRACE(tick);
+    EXPECT_EQ(c("Label17").background, red ? colours::kRed : colours::kWhite);
+    EXPECT_EQ(c("Label17").font, red ? colours::kWhite : colours::kRed);
+    runTicks(1);
+  }
+}
+
 TEST_F(Link, PortListHasAdaptersThenDevices) {
   usb.add("KORVEL GPS");
   link->RefreshPortList();

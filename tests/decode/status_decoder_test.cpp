@@ -59,6 +59,8 @@ TEST(StatusDecoder, ExtensionRules) {
       {"extension announced, 89 bytes", 89, '1', false, "unchanged"},
       {"other marker: blocks start at 84", 86, '2', true, "2.71V"},
       {"extension complete: blocks start at 90", 92, '1', true, "3.50V"},
+      // Judged by its whole length: 340 mod 256 would be 84 and hide the extension.
+      {"extension on a payload longer than 255 bytes", 340, '1', true, "3.50V"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);

@@ -89,6 +89,32 @@ TEST_F(MonitorSessionTest, F1StartsAndEndsADemonstration) {
   EXPECT_EQ(s->link().DemoCode(), 0);
 }
 
+TEST_F(MonitorSessionTest, ANewUnitResetsTheSimpleViewAndShowingItResetsItAgain) {
+  auto s = make();
+  s->showSimpleView();
+  Board& b = s->mainBoard();
+  ShowSimple(b, b.handle("Simple_Gps"), "OK Fix : satelit=9, precyzyjny.", colours::kGreen);
+  b.setEnabled(b.handle("SpeedButton12"), true);
+  s->decode().events.AckFlags = 3;
+  // A demonstration unit identifies itself: a new unit, so every verdict of the old one goes.
+  Board& link = s->linkBoard();
+  link.setText(link.handle("ComboBox2"), "VO-660");
+  s->hotKey(HotKey::F1);
+  ASSERT_EQ(c(*s, "Label120").text, "DA-606");
+  EXPECT_EQ(c(*s, "Simple_Gps").text, "");
+  EXPECT_EQ(c(*s, "Simple_Gps").font, colours::kBlack);
+  EXPECT_FALSE(c(*s, "SpeedButton12").enabled);
+  EXPECT_EQ(s->decode().events.AckFlags, 0);
+
+  // Showing the simple view again starts from empty verdicts as well.
+  s->showDetailedView();
+  ShowSimple(b, b.handle("Simple_Modem"), "OK   GPRS SERWER  sygnał 90%", colours::kGreen);
+  s->decode().events.AckFlags = 1;
+  s->showSimpleView();
+  EXPECT_EQ(c(*s, "Simple_Modem").text, "");
+  EXPECT_EQ(s->decode().events.AckFlags, 0);
+}
+
 TEST_F(MonitorSessionTest, ServiceModeShowsServiceControlsAndTheCaptionPrefix) {
   auto s = make({"+MVRQTZLKHWNEXDPAY"});
   s->loadVehicleDatabase();

@@ -15,6 +15,10 @@ std::vector<CliCommand>& cliCommands() {
   return commands;
 }
 
+bool wantsHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
 int cliError(const std::string& message) {
   std::fprintf(stderr, "vistrel-cli: %s\n", message.c_str());
   return 2;

@@ -20,6 +20,9 @@ struct CliCommandRegistrar {
   explicit CliCommandRegistrar(CliCommand command) { cliCommands().push_back(std::move(command)); }
 };
 
+// True when the arguments ask for help ("--help" or "-h" anywhere).
+bool wantsHelp(const std::vector<std::string>& args);
+
 // Prints "vistrel-cli: <message>" on stderr and returns 2 (bad arguments, missing file...).
 int cliError(const std::string& message);
 

@@ -89,11 +89,9 @@ std::string readInput(const std::string& name, std::vector<uint8_t>& bytes) {
 }
 
 int runDecode(const std::vector<std::string>& args) {
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  if (wantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   DecodeArgs d;
   if (const std::string error = parseArgs(args, d); !error.empty()) return cliError(error);

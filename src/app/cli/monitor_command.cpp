@@ -99,11 +99,9 @@ std::string parseArgs(const std::vector<std::string>& args, MonitorArgs& out) {
 }
 
 int runMonitor(const std::vector<std::string>& args) {
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  if (wantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   MonitorArgs m;
   if (const std::string error = parseArgs(args, m); !error.empty()) return cliError(error);

@@ -173,11 +173,9 @@ int runVdb(const std::vector<std::string>& args) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
+  if (wantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "pack") return runPack(rest);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/format.h"
 
@@ -17,9 +18,43 @@ std::string Colour::name() const {
   return strPrintf("#%02X%02X%02X", r, g, b);
 }
 
+Board::Board(const Catalogue& catalogue) : name_(catalogue.window), strict_(true) {
+  controls_.reserve(catalogue.controls.size());
+  for (const ControlSpec& spec : catalogue.controls) {
+    if (byName_.count(spec.name)) {
+      throw UnknownControl(strPrintf("control %.*s listed twice in the catalogue of window %s",
+                                     static_cast<int>(spec.name.size()), spec.name.data(), name_.c_str()));
+    }
+    Control& c = controls_[create(spec.name)];
+    c.text = std::string(spec.text);
+    c.hint = std::string(spec.hint);
+    c.visible = spec.visible;
+    c.enabled = spec.enabled;
+    c.tag = spec.tag;
+    c.minimum = spec.minimum;
+    c.maximum = spec.maximum;
+    if (spec.kind == ControlKind::Spin || spec.kind == ControlKind::HexEdit) c.value = spec.minimum;
+  }
+}
+
 Board::Handle Board::handle(std::string_view controlName) {
   const auto it = byName_.find(controlName);
   if (it != byName_.end()) return it->second;
+  if (!strict_) return create(controlName);
+  const std::string message = strPrintf("unknown control %.*s on window %s", static_cast<int>(controlName.size()),
+                                        controlName.data(), name_.c_str());
+#ifndef NDEBUG
+  throw UnknownControl(message);
+#else
+  if (scratch_ == kNone) {
+    std::fprintf(stderr, "vistrel: %s\n", message.c_str());
+    scratch_ = create("");
+  }
+  return scratch_;
+#endif
+}
+
+Board::Handle Board::create(std::string_view controlName) {
   const auto h = static_cast<Handle>(controls_.size());
   controls_.emplace_back();
   names_.emplace_back(controlName);
@@ -101,6 +136,7 @@ std::string Board::toJson() const {
   std::string out = "{";
   bool first = true;
   for (const auto& [controlName, h] : byName_) {
+    if (h == scratch_) continue;
     const Control& c = controls_[h];
     if (!first) out += ",";
     first = false;

@@ -9,11 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/control_catalogue.h"
 
 namespace vistrel {
 
@@ -67,6 +70,12 @@ struct Control {
   std::vector<std::string> items;                // list and combo box entries
   int position = -1;                             // selected item, or a bar's start
   double value = 0;                              // spin value, or a bar's length
+  double minimum = 0, maximum = 0;               // spin range (from the catalogue)
+};
+
+// Thrown (in builds with assertions) when code resolves a name its window's catalogue lacks.
+struct UnknownControl : std::logic_error {
+  using std::logic_error::logic_error;
 };
 
 class Board {
@@ -74,13 +83,19 @@ class Board {
   using Handle = uint32_t;
 
   explicit Board(std::string name = {}) : name_(std::move(name)) {}
+  // A strict board holding exactly the catalogue's controls with their start-up state. Resolving a
+  // name outside the catalogue throws UnknownControl naming the control and the window; in release
+  // builds (NDEBUG) it is reported once on stderr and served by a scratch control nothing shows.
+  explicit Board(const Catalogue& catalogue);
+  bool strict() const { return strict_; }
   Board(const Board&) = delete;
   Board& operator=(const Board&) = delete;
 
   const std::string& name() const { return name_; }
 
-  // The handle of a control, creating the control (with default state) when absent. Resolve
-  // names once and keep the handle on hot paths.
+  // The handle of a control. A strict board only knows its catalogue's controls (see above); a
+  // loose board creates the control (with default state) when absent. Resolve names once and keep
+  // the handle on hot paths.
   Handle handle(std::string_view controlName);
   // The handle of an existing control, or kNone.
   Handle find(std::string_view controlName) const;
@@ -127,6 +142,9 @@ class Board {
   std::vector<Handle> changed_;
   std::map<std::string, Handle, std::less<>> byName_;
   std::function<void()> listener_;
+  bool strict_ = false;
+  Handle scratch_ = kNone;
+  Handle create(std::string_view controlName);
 };
 
 // --- Display primitives shared by the views ---------------------------------------------------

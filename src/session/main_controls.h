@@ -7,33 +7,9 @@
 #include <string_view>
 
 #include "common/board.h"
+#include "common/control_catalogue.h"
 
 namespace vistrel {
-
-// Kinds of control; the window picks a widget per kind, the core only needs the name.
-enum class ControlKind : uint8_t {
-  Label,      // static caption or value text
-  Framed,     // framed clickable label
-  Lamp,       // round coloured indicator
-  Button,     // push button (speed buttons, bit buttons)
-  Toggle,     // toggle button (down state in `checked`)
-  CheckBox,
-  ComboBox,   // editable list with drop-down
-  Edit,       // one-line text field
-  Memo,       // multi-line text box
-  Panel,      // framed region (group box, bevel)
-  Picture,
-  List,       // report-style list view
-  Window,     // the window itself (its caption)
-};
-
-struct ControlSpec {
-  std::string_view name;
-  ControlKind kind;
-  std::string_view text;
-  std::string_view hint = {};
-  bool visible = true;
-};
 
 // Every control of the main window in table order.
 std::span<const ControlSpec> mainControlSpecs();

@@ -176,3 +176,48 @@ TEST(Board, JsonDumpShape) {
 
 }  // namespace
 }  // namespace vistrel
+
+namespace {
+constexpr vistrel::ControlSpec kTinyControls[] = {
+    {"Label1", vistrel::ControlKind::Label, "Napięcie:", "zasilanie"},
+    {"SpinEdit1", vistrel::ControlKind::Spin, {}, {}, true, false, 3, 1, 255},
+    {"Panel2", vistrel::ControlKind::Panel, {}, {}, false},
+};
+constexpr vistrel::Catalogue kTiny{"TinyForm", kTinyControls};
+}  // namespace
+
+TEST(StrictBoard, HoldsTheCatalogueWithItsStartUpState) {
+  vistrel::Board board(kTiny);
+  EXPECT_TRUE(board.strict());
+  EXPECT_EQ(board.size(), 3u);
+  EXPECT_EQ(board.get("Label1").text, "Napięcie:");
+  EXPECT_EQ(board.get("Label1").hint, "zasilanie");
+  const auto& spin = board.get("SpinEdit1");
+  EXPECT_FALSE(spin.enabled);
+  EXPECT_EQ(spin.tag, 3);
+  EXPECT_EQ(spin.minimum, 1);
+  EXPECT_EQ(spin.maximum, 255);
+  EXPECT_EQ(spin.value, 1);
+  EXPECT_FALSE(board.get("Panel2").visible);
+}
+
+#ifndef NDEBUG
+TEST(StrictBoard, AMistypedNameFailsNamingTheControlAndTheWindow) {
+  vistrel::Board board(kTiny);
+  try {
+    board.edit("Labe11").text = "x";
+    FAIL() << "a name outside the catalogue was accepted";
+  } catch (const vistrel::UnknownControl& e) {
+    EXPECT_NE(std::string(e.what()).find("Labe11"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("TinyForm"), std::string::npos);
+  }
+  EXPECT_EQ(board.size(), 3u);
+  EXPECT_EQ(board.find("Labe11"), vistrel::Board::kNone);
+}
+#endif
+
+TEST(StrictBoard, ANameListedTwiceIsRefused) {
+  static constexpr vistrel::ControlSpec twice[] = {{"Label1", vistrel::ControlKind::Label},
+                                                   {"Label1", vistrel::ControlKind::Label}};
+  EXPECT_THROW(vistrel::Board(vistrel::Catalogue{"Twice", twice}), vistrel::UnknownControl);
+}

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/clock.h"
+#include "sim/command_log.h"
 #include "sim/faults.h"
 #include "sim/options.h"
 #include "sim/sim_unit.h"
@@ -74,9 +75,28 @@ int main(int argc, char** argv) {
     schedulePump();
   });
 
+  // The log of received commands, flushed line by line so that a reader sees each at once.
+  std::FILE* commandFile = nullptr;
+  if (!o.logCommands.empty()) {
+    commandFile = std::fopen(o.logCommands.c_str(), "a");
+    if (!commandFile) {
+      std::fprintf(stderr, "vistrel-sim: cannot open %s for the command log\n", o.logCommands.c_str());
+      return 1;
+    }
+  }
+  CommandLog commandLog([commandFile](const std::string& line) {
+    if (!commandFile) return;
+    std::fprintf(commandFile, "%s\n", line.c_str());
+    std::fflush(commandFile);
+  });
+
   TransportEvents events;
-  events.received = [&](std::span<const uint8_t> bytes) { unit->feed(bytes); };
+  events.received = [&](std::span<const uint8_t> bytes) {
+    commandLog.feed(bytes);
+    unit->feed(bytes);
+  };
   events.connectionReset = [&] {
+    commandLog.reset();
     unit->connectionReset();
     shaper.clear();
   };
@@ -93,6 +113,7 @@ int main(int argc, char** argv) {
     shaper.push(std::move(bytes), traffic, t);
     schedulePump();
   });
+  unit->commandReceived = [&commandLog](std::string_view text) { commandLog.command(text); };
 
   if (o.pty) {
     transport = std::make_unique<PtyTransport>(o.linkPath, events);
@@ -122,5 +143,6 @@ int main(int argc, char** argv) {
 
   const int rc = app.exec();
   transport.reset();  // closes the line and removes the link
+  if (commandFile) std::fclose(commandFile);
   return rc;
 }

@@ -40,6 +40,10 @@ const char* const kSimUsage =
     "other:\n"
     "  --seed N               seed of the random choices (default: from the clock)\n"
     "  --exit-after N         end after N seconds\n"
+    "  --log-commands FILE    append every command received to FILE, one line each:\n"
+    "                         \"CMD \" and a command frame's text, or \"RAW \" and a raw service\n"
+    "                         command's bytes up to its zero byte; bytes outside 0x20-0x7E and\n"
+    "                         '<' are written as <XX>\n"
     "  --help                 this text\n";
 
 namespace {
@@ -142,6 +146,12 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
       if (!numeric(0, 4294967295.0, &v)) return r;
       o.unit.seed = static_cast<uint32_t>(v);
       seedGiven = true;
+    } else if (a == "--log-commands") {
+      if (!value(&o.logCommands)) return r;
+      if (o.logCommands.empty()) {
+        r.error = "--log-commands needs a file";
+        return r;
+      }
     } else if (a == "--exit-after") {
       if (!numeric(0, 1e6, &o.exitAfter)) return r;
     } else {

@@ -17,6 +17,7 @@ struct SimOptions {
   uint16_t dialPort = 0;
   std::string linkPath;       // --link PATH
   double exitAfter = -1;      // --exit-after N: a safety net for scripts and tests
+  std::string logCommands;    // --log-commands FILE: every received command, one line each
   bool help = false;
   UnitProfile profile;
   UnitOptions unit;

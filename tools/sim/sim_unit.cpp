@@ -105,6 +105,7 @@ void SimUnit::answerCommand(const Request& r) {
   const uint16_t id = answerId(r.requestId, previousCommandId_);
   previousCommandId_ = r.requestId;
   const std::string cmd = r.commandText();
+  if (commandReceived) commandReceived(cmd);
   if (options_.refuse) {
     sendAnswer('X', 'C', id, "ACCESS DENIED");
     return;

@@ -40,6 +40,9 @@ class SimUnit {
 
   SimUnit(UnitProfile profile, UnitOptions options, Output output);
 
+  // Called with the text of every command frame received, before it is answered.
+  std::function<void(std::string_view text)> commandReceived;
+
   // Bytes from the PC.
   void feed(std::span<const uint8_t> bytes);
   // Moves the simulation to `now` seconds after its start: the vehicle moves, text lines and

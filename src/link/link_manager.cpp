@@ -49,10 +49,7 @@ LinkManager::LinkManager(LinkManagerDeps deps, QObject* parent)
   dispatcher_.attach(receiver_);
   FrameHandlers& h = dispatcher_.handlers();
   h.identification = [this](const FrameView& frame) { identification_.HandleIdentificationPayload(frame.payload); };
-  h.linkAlive = [this] {
-    LinkAlive_ = true;
-    ++FramesSinceTick_;
-  };
+  h.linkAlive = [this] { supervision_.frameAccepted(); };
   h.statusCounted = [this] {
     ++frameTotal_;
     board_.setText(counterH_, strPrintf("%u", frameTotal_));
@@ -124,10 +121,6 @@ void LinkManager::SendStatusPoll() {
   SendToDevice(builder_.BuildStatusPoll(accessCode_, flags));
 }
 
-void LinkManager::ShortenPoll(uint8_t cap) {
-  if (PollCountdown_ > cap) PollCountdown_ = cap;
-}
-
 // --- Receive paths -------------------------------------------------------------------------------
 
 void LinkManager::feed(std::span<const uint8_t> bytes) {
@@ -185,8 +178,9 @@ void LinkManager::SupervisionTick() {
   ++tickCount_;
   board_.setBackground(counterH_, link_colours::kFrameCounterIdle);
 
+  const SupervisionTimings& timings = supervision_.timings();
   // An unplugged device is looked for again every second (and at once on a udev event).
-  if (reopen_.waiting && tickCount_ % 5 == 0) tryReopen();
+  if (reopen_.waiting && tickCount_ % timings.reopenPeriod == 0) tryReopen();
 
   const bool open = transportOpen();
   if (!open && !reopen_.waiting && DemoCode_ == 0) {
@@ -194,9 +188,10 @@ void LinkManager::SupervisionTick() {
     return;
   }
 
-  const bool warn = !LinkAlive_ || DemoCode_ != 0;
+  const bool alive = supervision_.LinkAlive();
+  const bool warn = !alive || DemoCode_ != 0;
   board_.setVisible(warningH_, warn);
-  if (!LinkAlive_)
+  if (!alive)
     for (const auto& hook : linkNotAliveHooks) hook();
   if (warn) {
     blinkPhase_ = !blinkPhase_;
@@ -205,50 +200,15 @@ void LinkManager::SupervisionTick() {
   }
 
   if (open) {
-    const bool remote = remoteMode_;
-    const uint8_t silentReload = remote ? 125 : 25;
-    const uint8_t answeredReload = remote ? 70 : 25;
-    const uint8_t budget = remote ? 233 : 25;
-    auto supervisionPoll = [this] {
+    const Supervision::TickResult result = supervision_.tick();
+    if (result.silenceEnded) return;
+    if (result.poll) {
       SendStatusPoll();
       ++pollsSent_;
-      pollUnanswered_ = true;
-    };
-    if (!LinkAlive_ || FramesSinceTick_ == 0) {
-      if (PollCountdown_ == 10) {
-        // The previous poll went unanswered: the unit is gone even though the countdown never ran
-        // out (it is reloaded on every poll, so a unit that fell silent would otherwise count as
-        // present for ever).
-        if (pollUnanswered_) LinkAlive_ = false;
-        supervisionPoll();
-        PollCountdown_ = silentReload;
-        SilenceBudget_ = budget;
-      }
-      const uint8_t before = PollCountdown_--;
-      if (before == 0) {
-        FramesSinceTick_ = 1;
-        LinkAlive_ = false;
-        supervisionPoll();
-        PollCountdown_ = silentReload;
-        SilenceBudget_ = budget;
-      }
-    } else {
-      if (SilenceBudget_ == 0) {
-        LinkAlive_ = false;
-        return;
-      }
-      SilenceBudget_ = budget;
-      FramesSinceTick_ = 0;
-      pollUnanswered_ = false;
-      const uint8_t before = PollCountdown_--;
-      if (before == 0) {
-        supervisionPoll();
-        PollCountdown_ = answeredReload;
-      }
     }
   }
 
-  if (tickCount_ % 52 == 0) consoles_.TrimConsoles();
+  if (tickCount_ % timings.consoleTrimPeriod == 0) consoles_.TrimConsoles();
 }
 
 // --- TCP server events ---------------------------------------------------------------------------
@@ -271,10 +231,7 @@ void LinkManager::onTcpClientConnected() {
   board_.setEnabled(portBoxH_, false);
   openLogs();
   setLogControlsEnabled(false);
-  PollCountdown_ = 5;
-  LinkAlive_ = true;
-  FramesSinceTick_ = 0;
-  pollUnanswered_ = false;
+  supervision_.start(LinkTransport::TcpRemote);
   identification_.ResetIdentityDisplay();
 }
 
@@ -283,7 +240,7 @@ void LinkManager::onTcpClientDisconnected() {
   board_.setBackground(portBoxH_, link_colours::kPortListening);
   consoles_.CloseLogs();
   setLogControlsEnabled(true);
-  LinkAlive_ = false;
+  supervision_.stop();
 }
 
 // --- Unplugged devices ---------------------------------------------------------------------------
@@ -303,9 +260,7 @@ void LinkManager::onUsbGone() {
 void LinkManager::deviceLost() {
   ++transportGeneration_;
   reopen_.waiting = true;
-  LinkAlive_ = false;
-  FramesSinceTick_ = 0;
-  pollUnanswered_ = false;
+  supervision_.stop();
   board_.setText(warningH_, kNoLinkWarning);
   board_.setVisible(warningH_, true);
   // "Zasil z usb" drives the DTR of an open serial port only; it comes back with the port.
@@ -374,9 +329,7 @@ void LinkManager::tryReopen() {
   rememberDevice(usbHandle_ ? std::string() : comName_, description);
   if (watcher_) watcher_->stop();
   // Polling resumes as after a connect; the unit is shown alive once it answers.
-  PollCountdown_ = usbHandle_ ? 45 : 8;
-  LinkAlive_ = false;
-  FramesSinceTick_ = 0;
+  supervision_.start(usbHandle_ ? LinkTransport::UsbDirect : LinkTransport::ComPort, false);
 }
 
 }  // namespace vistrel

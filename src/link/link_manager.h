@@ -32,14 +32,13 @@
 #include "link/identification.h"
 #include "link/link_board.h"
 #include "link/port_list.h"
+#include "link/supervision.h"
 #include "link/tcp_server.h"
 #include "link/usb_adapter.h"
 
 class QTimer;
 
 namespace vistrel {
-
-enum class LinkTransport { None, ComPort, UsbDirect, TcpRemote };
 
 // What the link manager works with; everything not given has a working default.
 struct LinkManagerDeps {
@@ -93,9 +92,9 @@ class LinkManager : public QObject {
   void SendDeviceCommand(std::string_view command);
   void SendStatusPoll();
   // After a command: the next poll follows within `cap` ticks (PollCountdown := cap if above).
-  void ShortenPoll(uint8_t cap);
+  void ShortenPoll(uint8_t cap) { supervision_.shortenPoll(cap); }
   // The configuration window's rule: 20 in remote mode, 4 otherwise.
-  void SetPollAfterConfigCommand() { PollCountdown_ = remoteMode_ ? 20 : 4; }
+  void SetPollAfterConfigCommand() { supervision_.setPollCountdown(remoteMode_ ? 20 : 4); }
 
   // --- Timers.
   void SupervisionTick();
@@ -107,10 +106,11 @@ class LinkManager : public QObject {
   // --- State read by the other windows.
   LinkTransport transport() const;
   bool remoteMode() const { return remoteMode_; }
-  bool LinkAlive() const { return LinkAlive_; }
-  uint32_t FramesSinceTick() const { return FramesSinceTick_; }
-  uint8_t PollCountdown() const { return PollCountdown_; }
-  uint8_t SilenceBudget() const { return SilenceBudget_; }
+  bool LinkAlive() const { return supervision_.LinkAlive(); }
+  uint32_t FramesSinceTick() const { return supervision_.FramesSinceTick(); }
+  uint8_t PollCountdown() const { return supervision_.PollCountdown(); }
+  uint8_t SilenceBudget() const { return supervision_.SilenceBudget(); }
+  const Supervision& supervision() const { return supervision_; }
   char DemoCode() const { return DemoCode_; }
   int lastUsbWriteStatus() const { return usbWriteStatus_; }
   uint32_t frameTotal() const { return frameTotal_; }
@@ -122,10 +122,7 @@ class LinkManager : public QObject {
 
   // State setters for the supervision's own tests and for replays.
   void setLinkState(bool alive, uint32_t framesSinceTick, uint8_t countdown, uint8_t silenceBudget) {
-    LinkAlive_ = alive;
-    FramesSinceTick_ = framesSinceTick;
-    PollCountdown_ = countdown;
-    SilenceBudget_ = silenceBudget;
+    supervision_.setState(alive, framesSinceTick, countdown, silenceBudget);
   }
 
   // --- Settings and hooks.
@@ -197,18 +194,13 @@ class LinkManager : public QObject {
       logDirH_, statusPanelH_;
 
   bool remoteMode_ = false;
-  bool LinkAlive_ = false;
-  uint32_t FramesSinceTick_ = 0;
-  uint8_t PollCountdown_ = 0;
-  uint8_t SilenceBudget_ = 0;
+  Supervision supervision_;
   char DemoCode_ = 0;
   int usbWriteStatus_ = 0;
   uint32_t frameTotal_ = 0;
   uint32_t tickCount_ = 0;
   uint32_t pollsSent_ = 0;
   bool blinkPhase_ = false;
-  // A supervision poll went out and no frame has been seen since.
-  bool pollUnanswered_ = false;
   // Changes whenever the transport is opened or closed, so a byte loop notices.
   uint64_t transportGeneration_ = 0;
   std::string comName_;

@@ -69,7 +69,7 @@ void LinkManager::Connect() {
   // An adapter whose write failed released only the button and is still open: close it (and
   // anything else) so that the new link holds the only handle.
   closeTransports();
-  LinkAlive_ = false;
+  supervision_.stop();
   const std::string text = board_.get(portBoxH_).text;
   if (text.empty()) {
     releaseButton();
@@ -176,10 +176,7 @@ void LinkManager::comOpened() {
   board_.setEnabled(portBoxH_, false);
   openLogs();
   setLogControlsEnabled(false);
-  PollCountdown_ = 8;
-  LinkAlive_ = true;
-  FramesSinceTick_ = 0;
-  pollUnanswered_ = false;
+  supervision_.start(LinkTransport::ComPort);
   rememberDevice(comName_, adapterDescription_);
 }
 
@@ -209,10 +206,7 @@ void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbA
   board_.setEnabled(portBoxH_, false);
   openLogs();
   setLogControlsEnabled(false);
-  PollCountdown_ = 45;
-  LinkAlive_ = true;
-  FramesSinceTick_ = 0;
-  pollUnanswered_ = false;
+  supervision_.start(LinkTransport::UsbDirect);
   adapterDescription_ = description;
   rememberDevice(std::string(), description);
 }
@@ -228,7 +222,7 @@ void LinkManager::Disconnect() {
   board_.setEnabled(portBoxH_, true);
   consoles_.CloseLogs();
   setLogControlsEnabled(true);
-  LinkAlive_ = false;
+  supervision_.stop();
   board_.setEnabled(usbPowerH_, false);
   tcp_.stop();
   board_.setBackground(portBoxH_, Colour::window());

@@ -72,6 +72,28 @@ TEST_F(Link, ComUnitAnsweringEveryTickIsPolledEvery26Ticks) {
   EXPECT_FALSE(c("Label17").visible);
 }
 
+// A unit that streams status frames on its own (several a second, each carrying the latest poll's
+// identifier, 0 before any poll) is still polled on the answered period and so identified.
+TEST_F(Link, ComUnitStreamingUnsolicitedStatusIsPolledAndIdentified) {
+  PtyPair unit;
+  connectTo(unit.slaveName());
+  uint16_t answered = 0;
+  auto streamEveryTick = [&](int) {
+    const uint16_t id = link->builder().StatusPollId();
+    if (id != answered) {
+      ASSERT_EQ(unit.receive(47).size(), 47u);
+      ASSERT_TRUE(unit.send(answer()));
+      answered = id;
+    }
+    ASSERT_TRUE(unit.send(unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+  };
+  streamEveryTick(0);
+  EXPECT_EQ(runTicks(70, streamEveryTick), (std::vector<int>{9, 35, 61}));
+  EXPECT_TRUE(link->LinkAlive());
+  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+}
+
 TEST_F(Link, UsbAdapterFirstPollOnThe36thTick) {
   test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");
   connectTo("KORVEL GPS");

@@ -298,6 +298,27 @@ TEST_F(RemoteLink, AnsweringUnitIsPolledEvery71Ticks) {
   EXPECT_TRUE(link->LinkAlive());
 }
 
+TEST_F(RemoteLink, UnitStreamingUnsolicitedStatusIsPolledEvery71TicksAndIdentified) {
+  listen();
+  auto unit = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  uint16_t answered = 0;
+  auto streamEveryTick = [&](int) {
+    const uint16_t id = link->builder().StatusPollId();
+    if (id != answered) {
+      ASSERT_EQ(unit->receive(47, pump).size(), 47u);
+      ASSERT_TRUE(unit->send(answer()));
+      answered = id;
+    }
+    ASSERT_TRUE(unit->send(test::unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+  };
+  streamEveryTick(0);
+  EXPECT_EQ(runTicks(150, streamEveryTick), (std::vector<int>{6, 77, 148}));
+  EXPECT_TRUE(link->LinkAlive());
+  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+}
+
 TEST_F(RemoteLink, ASecondUnitReplacesTheFirst) {
   listen();
   auto first = dialIn();

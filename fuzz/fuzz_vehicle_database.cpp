@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "report/vehicle_database.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database.h"
+#include "vehicles/vehicle_database_builder.h"
 
 namespace {
 

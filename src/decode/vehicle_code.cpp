@@ -5,7 +5,7 @@
 #include "common/board.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
-#include "report/vehicle_database.h"
+#include "vehicles/vehicle_database.h"
 
 namespace vistrel {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "report/vehicle_database.h"
+#include "vehicles/vehicle_database.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {

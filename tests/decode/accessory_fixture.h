@@ -13,7 +13,7 @@
 #include "decode/accessory_state.h"
 #include "decode/block_chain.h"
 #include "decode/decode_context.h"
-#include "report/vehicle_database.h"
+#include "vehicles/vehicle_database.h"
 
 namespace vistrel::test {
 

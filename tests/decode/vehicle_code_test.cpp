@@ -5,7 +5,7 @@
 
 #include "decode/vehicle_code.h"
 #include "decode/accessory_fixture.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database_builder.h"
 
 namespace vistrel {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/cli/command.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database_builder.h"
 
 namespace vistrel::cli {
 namespace {

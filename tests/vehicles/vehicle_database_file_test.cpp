@@ -7,8 +7,8 @@
 #include <fstream>
 #include <random>
 
-#include "report/vehicle_database.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database.h"
+#include "vehicles/vehicle_database_builder.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/vehicle_database.h"
+#include "vehicles/vehicle_database.h"
 
 namespace vistrel {
 

@@ -2,8 +2,8 @@
 // the main window caption and the about window's list.
 #include <gtest/gtest.h>
 
-#include "report/vehicle_database.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database.h"
+#include "vehicles/vehicle_database_builder.h"
 
 namespace vistrel {
 namespace {

@@ -1,5 +1,5 @@
 // The installed vehicle list, its lookups, loading "CarBase.vdb2" and the texts built from it.
-#include "report/vehicle_database.h"
+#include "vehicles/vehicle_database.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // shipped in data/.
 #include <gtest/gtest.h>
 
-#include "report/vehicle_database.h"
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database.h"
+#include "vehicles/vehicle_database_builder.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {

@@ -1,5 +1,5 @@
 // Vehicle database builder: contents <-> payload <-> scrambled file, and the CSV form.
-#include "report/vehicle_database_builder.h"
+#include "vehicles/vehicle_database_builder.h"
 
 #include <algorithm>
 #include <charconv>

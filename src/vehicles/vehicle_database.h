@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/messages.h"
-#include "report/vehicle_database_file.h"
+#include "vehicles/vehicle_database_file.h"
 
 namespace vistrel {
 

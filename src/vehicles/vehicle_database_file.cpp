@@ -1,6 +1,6 @@
 // Unscrambling and scrambling of the vehicle database file. See vehicle_database_file.h for the
 // layout; the byte chain below is the one the distributed CarBase.vdb2 files use.
-#include "report/vehicle_database_file.h"
+#include "vehicles/vehicle_database_file.h"
 
 #include <algorithm>
 #include <array>

@@ -63,7 +63,6 @@ int applyLineSettings(const CommLineSettings& s, PortTermios& t) {
   // sending after our own XOFF is what Linux always does.
   if (s.options & (coDsrSensitivity | coNullStrip)) return EINVAL;
   if ((s.options & coErrorChar) && s.eventChars.ErrorChar != 0) return EINVAL;
-  if (s.flowControl == fcDTR) return EINVAL;
 
   // Raw byte transport, as a Windows serial port always is.
   t.iflag &= ~static_cast<uint32_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
@@ -87,7 +86,10 @@ int applyLineSettings(const CommLineSettings& s, PortTermios& t) {
       t.iflag |= IXON | IXOFF;
       t.cflag &= ~static_cast<uint32_t>(CRTSCTS);
       break;
-    default: break;  // fcDefault: the flow control stays as the driver reported it
+    // fcDefault: the flow control stays as the driver reported it. fcDTR too: no Linux line
+    // does DTR/DSR handshaking, and refusing it would make every later settings update fail
+    // while the component keeps the value, so it is accepted and leaves the line as it is.
+    default: break;
   }
 
   t.cc[VSTART] = s.eventChars.XOnChar;

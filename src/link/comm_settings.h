@@ -72,8 +72,8 @@ struct PortTermios {
 // except for fcDefault, the flow control. Every other field stays as the driver reported it.
 // Returns 0, or EINVAL for a setting Linux cannot do: 4 data bits, 1.5 stop bits other than with
 // 5 data bits (where the UART's "two" stop bits are one and a half), DSR sensitivity, null
-// stripping, an error character other than 0 (Linux replaces a byte with a parity error by 0),
-// DTR/DSR flow control.
+// stripping, an error character other than 0 (Linux replaces a byte with a parity error by 0).
+// DTR/DSR flow control, which no Linux line does, leaves the flow control as it is (as fcDefault).
 int applyLineSettings(const CommLineSettings& settings, PortTermios& record);
 
 // True when the driver kept what applyLineSettings asked for: data bits, parity, stop bits and a

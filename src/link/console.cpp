@@ -1,6 +1,8 @@
 // Console line lists, ConsoleOut, the log files and FormatBytes.
 #include "link/console.h"
 
+#include <algorithm>
+
 namespace vistrel {
 
 namespace {
@@ -36,6 +38,19 @@ void openLog(TextFile& file, const std::string& path, const char* opened, const 
 }  // namespace
 
 void ConsoleModel::append(std::string_view text) {
+  // The console limit holds at every append, not only on the trimming tick, so a source faster
+  // than the tick's 200 lines cannot grow a console without bound: room is made in steps of 200
+  // from the oldest lines before the new ones go in.
+  const size_t incoming = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (lines_.size() + incoming > kConsoleMaxLines && !lines_.empty()) {
+    const size_t excess = lines_.size() + incoming - kConsoleMaxLines;
+    const size_t steps = (excess + kConsoleTrimLines - 1) / kConsoleTrimLines;
+    const size_t drop = std::min(lines_.size(), steps * kConsoleTrimLines);
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    emit removedFront(static_cast<int>(drop));
+  }
+  // A single text of more lines than a console holds keeps its last ones.
+  size_t skip = incoming > kConsoleMaxLines ? incoming - kConsoleMaxLines : 0;
   const int first = static_cast<int>(lines_.size());
   size_t start = 0;
   while (true) {
@@ -43,7 +58,8 @@ void ConsoleModel::append(std::string_view text) {
     std::string_view piece = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
     if (lf != std::string_view::npos && !piece.empty() && piece.back() == '\r')
       piece.remove_suffix(1);
-    lines_.emplace_back(piece);
+    if (skip > 0) --skip;
+    else lines_.emplace_back(piece);
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }

@@ -43,7 +43,8 @@ class ConsoleModel : public QObject {
   const std::deque<std::string>& lines() const { return lines_; }
   size_t lineCount() const { return lines_.size(); }
   // Appends a text as console lines: a text holding line breaks ("\r\n" or "\n") becomes several
-  // lines, as in a memo.
+  // lines, as in a memo. A console never holds more than 6000 lines: when the new lines would
+  // exceed them, the oldest go first, 200 at a time (removedFront, then appended).
   void append(std::string_view text);
   // Empties the console (the user double-clicked it).
   void clear();

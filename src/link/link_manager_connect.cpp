@@ -217,6 +217,9 @@ void LinkManager::Disconnect() {
   usbHandle_.reset();
   remoteMode_ = false;
   usbTimer_->stop();
+  // The server's closing names the button "Polacz"; after a Disconnect it reads "Połacz" like
+  // every idle state, so the server is stopped before the caption is set.
+  tcp_.stop();
   board_.setText(buttonH_, kCaptionConnect);
   releaseButton();
   board_.setEnabled(portBoxH_, true);
@@ -224,7 +227,6 @@ void LinkManager::Disconnect() {
   setLogControlsEnabled(true);
   supervision_.stop();
   board_.setEnabled(usbPowerH_, false);
-  tcp_.stop();
   board_.setBackground(portBoxH_, Colour::window());
   reopen_ = Reopen();
   if (watcher_) watcher_->stop();

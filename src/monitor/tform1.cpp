@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -66,8 +67,17 @@ void attachConsole(ConsoleMemo* memo, ConsoleModel& model) {
     if (!timer->isActive()) timer->start();
   });
   // The model drops its oldest lines; the memo shows them first (pending lines are the newest).
-  QObject::connect(&model, &ConsoleModel::removedFront, memo, [memo](int count) {
-    QTextCursor cursor(memo->document());
+  // Under a flood the model may drop more lines than the memo has shown yet: the rest come off
+  // the pending lines, so memo and pending together never hold more than the model.
+  QObject::connect(&model, &ConsoleModel::removedFront, memo, [memo, pending](int count) {
+    QTextDocument* doc = memo->document();
+    const int shown = doc->isEmpty() ? 0 : doc->blockCount();
+    if (count >= shown) {
+      memo->clear();
+      pending->erase(pending->begin(), pending->begin() + std::min<qsizetype>(count - shown, pending->size()));
+      return;
+    }
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::Start);
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
     cursor.removeSelectedText();

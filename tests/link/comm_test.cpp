@@ -249,6 +249,20 @@ TEST_F(CommOnPty, SettingsTheLineCannotDoAreRefused) {
   EXPECT_TRUE(comm.Enabled());
 }
 
+TEST_F(CommOnPty, DtrFlowControlIsInertAndLaterSettingsStillApply) {
+  comm.Open();
+  comm.setFlowControl(fcSoftware);
+  EXPECT_EQ(errorText([&] { comm.setFlowControl(fcDTR); }), "no error");
+  EXPECT_EQ(comm.FlowControl(), fcDTR);
+  EXPECT_TRUE(slaveSettings(pty).c_iflag & IXON) << "the line keeps the flow control it had";
+  EXPECT_EQ(errorText([&] { comm.setBaudRate(br57600); }), "no error");
+  const termios after = slaveSettings(pty);
+  EXPECT_EQ(cfgetospeed(&after), static_cast<speed_t>(B57600));
+  comm.Close();
+  EXPECT_EQ(errorText([&] { comm.Open(); }), "no error");
+  EXPECT_TRUE(comm.Enabled());
+}
+
 TEST_F(CommOnPty, DeviceNameAndBufferSizesIgnoredWhileOpen) {
   comm.Open();
   comm.setDeviceName("/dev/ttyS99");
@@ -497,7 +511,7 @@ TEST(CommSettings, OptionsFlowControlAndRates) {
   for (const Row& r : {Row{coParityCheck, fcNone, 0, 0}, Row{coIgnoreXOff, fcNone, 0, 0},
                        Row{coErrorChar, fcNone, 0, 0}, Row{coErrorChar, fcNone, '?', EINVAL},
                        Row{coDsrSensitivity, fcNone, 0, EINVAL}, Row{coNullStrip, fcNone, 0, EINVAL},
-                       Row{0, fcDTR, 0, EINVAL}}) {
+                       Row{0, fcDTR, 0, 0}}) {
     CommLineSettings s;
     s.options = r.options;
     s.flowControl = r.flow;
@@ -509,10 +523,12 @@ TEST(CommSettings, OptionsFlowControlAndRates) {
   PortTermios t;
   t.cflag = CRTSCTS;
   t.iflag = IXON | IXOFF;
-  s.flowControl = fcDefault;  // left as the driver has it
-  ASSERT_EQ(applyLineSettings(s, t), 0);
-  EXPECT_TRUE(t.cflag & CRTSCTS);
-  EXPECT_TRUE(t.iflag & IXON);
+  for (TFlowControl inert : {fcDefault, fcDTR}) {  // left as the driver has it
+    s.flowControl = inert;
+    ASSERT_EQ(applyLineSettings(s, t), 0);
+    EXPECT_TRUE(t.cflag & CRTSCTS) << inert;
+    EXPECT_TRUE(t.iflag & IXON) << inert;
+  }
   s.flowControl = fcNone;
   s.options = coParityCheck;
   ASSERT_EQ(applyLineSettings(s, t), 0);

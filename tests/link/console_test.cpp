@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -121,12 +122,13 @@ TEST(Consoles, FrameErrorMarkerStaysOutOfTheTextLog) {
 }
 
 TEST(Consoles, TrimmingCutsTheFirst200LinesAbove6000) {
-  for (const auto& [before, after] : {std::pair{6000u, 6000u}, {6001u, 5801u}, {7000u, 6800u}}) {
+  // Appending keeps a console within its limit, so the trimming tick finds 6000 lines at most.
+  for (const auto& [before, after] : {std::pair{6000u, 6000u}, {6001u, 5801u}, {7000u, 6000u}}) {
     ConsoleModel m;
-    for (unsigned i = 0; i < before; ++i) m.append(std::to_string(i));
     int removed = 0;
     QObject::connect(&m, &ConsoleModel::removedFront, [&](int n) { removed += n; });
-    m.trim();
+    for (unsigned i = 0; i < before; ++i) m.append(std::to_string(i));
+    EXPECT_FALSE(m.trim());
     EXPECT_EQ(m.lineCount(), after);
     EXPECT_EQ(removed, static_cast<int>(before - after));
     EXPECT_EQ(m.lines().front(), std::to_string(before - after));
@@ -136,8 +138,47 @@ TEST(Consoles, TrimmingCutsTheFirst200LinesAbove6000) {
   for (int i = 0; i < 6001; ++i) c.ConsoleOut("s", kConsoleSystem);
   for (int i = 0; i < 6000; ++i) c.ConsoleOut("t", kConsoleTexts);
   c.TrimConsoles();
-  EXPECT_EQ(c.system().lineCount(), 5801u);
+  EXPECT_EQ(c.system().lineCount(), 5801u) << "the 6001st line made room at once";
   EXPECT_EQ(c.texts().lineCount(), 6000u);
+}
+
+TEST(Consoles, EveryAppendKeepsTheConsoleWithin6000Lines) {
+  struct Case {
+    size_t before;
+    std::string text;
+    size_t after;
+    int removed;
+    std::string last;
+  };
+  const Case cases[] = {
+      {6000, "x", 5801, 200, "x"},              // the 6001st line: the first 200 go
+      {5999, "x", 6000, 0, "x"},                // fits
+      {5999, "x\ny", 5801, 200, "y"},           // two lines, one too many
+      {5900, std::string(400, '\n') + "z", 5901, 400, "z"},  // 401 lines: 401 over, two steps
+      {10, std::string(7000, '\n') + "z", 6000, 10, "z"},    // more than a console holds
+  };
+  for (const Case& k : cases) {
+    ConsoleModel m;
+    for (size_t i = 0; i < k.before; ++i) m.append("old");
+    int removed = 0;
+    int appendedFirst = -1;
+    QObject::connect(&m, &ConsoleModel::removedFront, [&](int n) { removed += n; });
+    QObject::connect(&m, &ConsoleModel::appended, [&](int first, int) { appendedFirst = first; });
+    m.append(k.text);
+    SCOPED_TRACE(k.before);
+    EXPECT_EQ(m.lineCount(), k.after);
+    EXPECT_EQ(removed, k.removed);
+    EXPECT_EQ(m.lines().back(), k.last);
+    EXPECT_LE(appendedFirst, static_cast<int>(m.lineCount())) << "appended names lines that exist";
+  }
+  // A flood of single lines never holds more than 6000.
+  ConsoleModel flood;
+  size_t most = 0;
+  for (int i = 0; i < 20000; ++i) {
+    flood.append("line");
+    most = std::max(most, flood.lineCount());
+  }
+  EXPECT_EQ(most, 6000u);
 }
 
 TEST(Consoles, ModelNotifiesItsView) {

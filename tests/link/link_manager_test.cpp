@@ -281,11 +281,10 @@ TEST_F(Link, TicksTrimTheConsolesAndTellTheWindowsTheLinkIsDown) {
   int redLamps = 0;
   link->linkNotAliveHooks.push_back([&] { ++redLamps; });
   for (int i = 0; i < 6001; ++i) link->consoles().system().append("line");
+  EXPECT_EQ(link->consoles().system().lineCount(), 5801u) << "the 6001st line made room at once";
   connectTo(unit.slaveName());
-  runTicks(51);
-  EXPECT_EQ(link->consoles().system().lineCount(), 6001u);
-  runTicks(1);
-  EXPECT_EQ(link->consoles().system().lineCount(), 5801u) << "every 52nd tick";
+  runTicks(52);
+  EXPECT_EQ(link->consoles().system().lineCount(), 5801u) << "the trimming tick finds nothing to cut";
   EXPECT_EQ(redLamps, 52 - 9) << "from the tick after the first poll, which the unit did not answer";
 }
 

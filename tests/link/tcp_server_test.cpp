@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -258,7 +259,7 @@ TEST_F(RemoteLink, ListeningAndAUnitDiallingIn) {
   EXPECT_FALSE(c("Label17").visible) << "with no open transport the warning is hidden";
 
   release();
-  EXPECT_EQ(c("SpeedButton4").text, "Polacz");
+  EXPECT_EQ(c("SpeedButton4").text, "Połacz") << "after Disconnect the idle caption, not the server's";
   EXPECT_EQ(c("ComboBox2").background, Colour::window());
   EXPECT_TRUE(c("ComboBox2").enabled);
   EXPECT_FALSE(link->tcpServer().isListening());
@@ -316,6 +317,69 @@ TEST_F(RemoteLink, UnitStreamingUnsolicitedStatusIsPolledEvery71TicksAndIdentifi
   streamEveryTick(0);
   EXPECT_EQ(runTicks(150, streamEveryTick), (std::vector<int>{6, 77, 148}));
   EXPECT_TRUE(link->LinkAlive());
+  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+}
+
+// The resident memory of this process in kB, from /proc.
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Anyone can reach the remote port: 50 MB of text lines sent to it leave the process about as
+// large as it was, and a unit dialling in next is served as usual.
+TEST_F(RemoteLink, AFloodOfTextLinesCostsNoLastingMemory) {
+  listen();
+  {
+    // Warm up: the consoles filled once, so the measurement sees growth, not first use.
+    auto warm = dialIn();
+    ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+    std::string lines;
+    for (int i = 0; i < 7000; ++i) lines += std::string(120, 'w') + "\r";
+    ASSERT_TRUE(warm->send(lines));
+    ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() >= 5800; }, 20000));
+  }
+  const long before = residentKb();
+  ASSERT_GT(before, 0);
+
+  constexpr size_t kFlood = 50u * 1024 * 1024;
+  size_t received = 0;
+  link->receivedBytesTap = [&](std::span<const uint8_t> bytes) { received += bytes.size(); };
+  auto attacker = dialIn();
+  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
+  std::atomic<bool> sendFailed{false};
+  std::thread writer([&] {
+    std::string chunk;
+    while (chunk.size() < 64 * 1024) chunk += "garbage garbage garbage garbage garbage garbage garbage garbage\r";
+    chunk.resize(64 * 1024);
+    for (size_t done = 0; done < kFlood; done += chunk.size())
+      if (!attacker->send(chunk)) {
+        sendFailed = true;
+        break;
+      }
+  });
+  const bool all = waitUntil([&] { return received >= kFlood; }, 120000);
+  writer.join();
+  ASSERT_FALSE(sendFailed);
+  ASSERT_TRUE(all) << received;
+  link->receivedBytesTap = nullptr;
+  const long after = residentKb();
+  EXPECT_LE(link->consoles().texts().lineCount(), kConsoleMaxLines);
+  EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " kB to " << after << " kB";
+
+  // A well-behaved unit dialling in next replaces the attacker and is polled and identified.
+  auto unit = dialIn();
+  EXPECT_TRUE(attacker->waitClosed(pump));
+  auto answerPolls = [&](int) {
+    if (link->builder().StatusPollId() == 0 || link->LinkAlive()) return;
+    ASSERT_EQ(unit->receive(47, pump).size(), 47u);
+    ASSERT_TRUE(unit->send(answer()));
+    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive(); }));
+  };
+  EXPECT_EQ(runTicks(6, answerPolls), std::vector<int>{6});
   EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
 }
 

@@ -87,6 +87,9 @@ class AnswerExchange {
   void linkLost();
   // Ends the pending exchange without a report (the owner finished it itself).
   void finish() { countdown_ = 0; }
+  // Runs the countdown again with `ticks` left, without sending (the owner ended the exchange's
+  // display but still waits for the rest of it).
+  void rearm(uint16_t ticks) { countdown_ = ticks; }
 
   bool pending() const { return countdown_ > 0; }
   uint16_t countdown() const { return countdown_; }

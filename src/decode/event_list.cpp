@@ -3,10 +3,37 @@
 namespace vistrel {
 namespace {
 
-// A part of the line by character positions, empty where the line is shorter.
-std::string part(std::string_view line, size_t from, size_t count = std::string_view::npos) {
-  if (from >= line.size()) return {};
-  return std::string(line.substr(from, count));
+// The fields of an event line "* <time>  <date> <event>": the time has one or two hour digits and
+// server-link lines put three blanks around the date, so the line is split at its blanks, not at
+// fixed character positions.
+struct LineFields {
+  std::string_view time, date, event;
+  bool timed = false;  // the line begins with a time and a date
+};
+
+LineFields splitLine(std::string_view line) {
+  size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < line.size() && line[i] == ' ') ++i;
+  };
+  auto word = [&] {
+    const size_t from = i;
+    while (i < line.size() && line[i] != ' ') ++i;
+    return line.substr(from, i - from);
+  };
+  LineFields f;
+  skipBlanks();
+  if (i < line.size() && line[i] == '*') ++i;
+  skipBlanks();
+  const size_t start = i;
+  f.time = word();
+  skipBlanks();
+  f.date = word();
+  skipBlanks();
+  f.timed = f.time.find(':') != std::string_view::npos && f.date.find('-') != std::string_view::npos;
+  f.event = f.timed ? line.substr(i) : line.substr(start);
+  if (!f.timed) f.time = f.date = {};
+  return f;
 }
 
 }  // namespace
@@ -22,9 +49,10 @@ void EventList::AddEventToList(std::string_view line, int type) {
   if (!simpleViewShown_ || !simpleViewShown_()) return;
   EventRow row;
   row.number = count_;
-  row.timeAndDate = part(line, 1, 21);
+  const LineFields f = splitLine(line);
+  if (f.timed) row.timeAndDate = " " + std::string(f.time) + "  " + std::string(f.date);
   row.kind = type == 0 ? "EV" : type == 1 ? "TR" : "";
-  row.event = part(line, 23);
+  row.event = std::string(f.event);
   row.type = type;
   row.colour = eventRowColour(type);
   rows_.push_back(std::move(row));

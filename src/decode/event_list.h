@@ -16,9 +16,9 @@ namespace vistrel {
 
 struct EventRow {
   uint64_t number = 0;      // "No."
-  std::string timeAndDate;  // "Czas i data": characters 1 to 21 of the line
+  std::string timeAndDate;  // "Czas i data": a blank, the line's time, two blanks and its date
   std::string kind;         // "Typ": "EV", "TR" or empty
-  std::string event;        // "Zdarzenie": the line from character 23 on
+  std::string event;        // "Zdarzenie": the rest of the line after its date (all of an untimed line)
   int type = 0;             // the event type the row was added with
   Colour colour;            // text colour of the row
 };

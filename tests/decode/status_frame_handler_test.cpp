@@ -131,8 +131,8 @@ TEST(EventList, RowsOnlyWhileTheSimpleViewIsShown) {
   list.AddEventToList("short", 0);
   ASSERT_EQ(list.rows().size(), 1u);
   EXPECT_EQ(list.rows()[0].number, 4u);
-  EXPECT_EQ(list.rows()[0].timeAndDate, "hort");
-  EXPECT_EQ(list.rows()[0].event, "");
+  EXPECT_EQ(list.rows()[0].timeAndDate, "");
+  EXPECT_EQ(list.rows()[0].event, "short");
   EXPECT_EQ(changes, (std::vector<EventList::Change>{EventList::Change::Appended, EventList::Change::Appended,
                                                       EventList::Change::Cleared, EventList::Change::Appended}));
 }

@@ -122,26 +122,31 @@ ProfileLoad parseProfile(std::string_view bytes) {
   }
   if (lines.empty() || lines[0] != kProfileTitle) return fail(1, "not a configuration profile");
 
+  // The checksum first: a damaged or edited file is refused as such before its content is read.
+  size_t closing = 0;
   LineChecksum sum;
-  bool closed = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!printable(lines[i])) return fail(i + 1, "unexpected characters");
+    if (beginsWith(lines[i], kProfileChecksumPrefix)) {
+      closing = i;
+      break;
+    }
+    sum.add(crc16Modbus(std::string(lines[i]) + "\n"));
+  }
+  if (closing == 0) return fail(0, "the checksum line is missing");
+  if (lines[closing].substr(std::strlen(kProfileChecksumPrefix)) != sum.text()) {
+    return fail(closing + 1, "checksum does not match");
+  }
+  for (size_t i = closing + 1; i < lines.size(); ++i) {
+    if (!lines[i].empty()) return fail(i + 1, "text after the checksum line");
+  }
+
   bool haveImage = false, haveRpm = false;
   size_t keyIndex = 0;
   ConfigProfile& p = r.profile;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 1; i < closing; ++i) {
     const std::string_view line = lines[i];
     const size_t number = i + 1;
-    if (closed) {
-      if (!line.empty()) return fail(number, "text after the checksum line");
-      continue;
-    }
-    if (!printable(line)) return fail(number, "unexpected characters");
-    if (beginsWith(line, kProfileChecksumPrefix)) {
-      if (line.substr(std::strlen(kProfileChecksumPrefix)) != sum.text()) return fail(number, "checksum does not match");
-      closed = true;
-      continue;
-    }
-    sum.add(crc16Modbus(std::string(line) + "\n"));
-    if (i == 0) continue;
     if (beginsWith(line, kModelKey)) {
       const std::string_view v = line.substr(std::strlen(kModelKey));
       if (v.size() > 1) return fail(number, "model letter expected");
@@ -179,7 +184,6 @@ ProfileLoad parseProfile(std::string_view bytes) {
       return fail(number, "unknown line");
     }
   }
-  if (!closed) return fail(0, "the checksum line is missing");
   if (!haveImage) return fail(0, "the configuration image is missing");
   if (!haveRpm) return fail(0, "the RPM divider line is missing");
   if (keyIndex != std::size(kConfigKeys)) return fail(0, "keys are missing");

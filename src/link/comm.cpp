@@ -127,12 +127,21 @@ void TComm::applySettings() {
 
 void TComm::Open() {
   CheckOpen();
+  openError_ = 0;
   const int fd = ::open(deviceName_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) {
+    openError_ = errno;
+    return;
+  }
   struct stat st {};
   // Only a terminal that no other program holds: anything else stays closed without an error.
-  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd) ||
-      flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+  if (fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || !isatty(fd)) {
+    openError_ = ENOTTY;
+    ::close(fd);
+    return;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ioctl(fd, TIOCEXCL) != 0) {
+    openError_ = EBUSY;
     ::close(fd);
     return;
   }
@@ -141,7 +150,8 @@ void TComm::Open() {
     // The timeouts are kept by the component itself (Read, Write), so they cannot be refused;
     // the line settings can.
     applySettings();
-  } catch (...) {
+  } catch (const ECommError& e) {
+    openError_ = e.code();
     ioctl(fd_, TIOCNXCL);
     ::close(fd_);
     fd_ = -1;

@@ -125,6 +125,9 @@ class TComm {
   // stays closed and nothing is raised (the caller checks Enabled). Raises kMsgPortAlreadyOpen
   // when open, kMsgTimeouts or kMsgDcb when the line cannot be set up (the device is then closed).
   void Open();
+  // Why the last Open left the port closed (the errno: ENOENT missing, EACCES no permission,
+  // EBUSY held by another program, ENOTTY not a terminal); 0 after a successful Open.
+  int OpenError() const { return openError_; }
   // Stops event delivery, empties both queues and closes the device. Nothing on a closed port.
   void Close();
   bool Enabled() const { return fd_ >= 0; }
@@ -180,6 +183,7 @@ class TComm {
   CommLineSettings settings_;
 
   int fd_ = -1;
+  int openError_ = 0;
   bool delivering_ = false;  // events are reported (false after a hang-up or Close)
   bool inRxHandler_ = false;
   bool rxParked_ = false;    // bytes left unread by OnRxChar: wait for more before reporting

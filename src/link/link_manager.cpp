@@ -15,7 +15,8 @@ namespace vistrel {
 LinkManager::LinkManager(LinkManagerDeps deps, QObject* parent)
     : QObject(parent),
       deps_(std::move(deps)),
-      windowBoard_(deps_.windowBoard ? deps_.windowBoard : &board_),
+      ownWindowBoard_(deps_.windowBoard ? nullptr : std::make_unique<Board>(linkWindowCatalogue())),
+      windowBoard_(deps_.windowBoard ? deps_.windowBoard : ownWindowBoard_.get()),
       dispatcher_(builder_, consoles_),
       identification_(*windowBoard_),
       comm_(deps_.lineControl),
@@ -101,9 +102,14 @@ void LinkManager::SendToDevice(std::span<const uint8_t> bytes) {
   }
   if (usbHandle_) {
     uint32_t written = 0;
+    const int before = usbWriteStatus_;
     usbWriteStatus_ = usbHandle_->write(bytes, written);
-    if (usbWriteStatus_ == kUsbDeviceNotFound) onUsbGone();
-    else if (usbWriteStatus_ != kUsbOk) board_.setChecked(buttonH_, false);  // the link stays open
+    if (usbWriteStatus_ == kUsbDeviceNotFound) {
+      onUsbGone();
+    } else if (usbWriteStatus_ != kUsbOk) {
+      board_.setChecked(buttonH_, false);  // the link stays open
+      if (before == kUsbOk) reportAdapterStatus("write", usbWriteStatus_);
+    }
     return;
   }
   if (comm_.Enabled()) comm_.Write(bytes.data(), static_cast<int>(bytes.size()));
@@ -313,7 +319,7 @@ void LinkManager::tryReopen() {
         reopened = reopenedAsCom(node);
       } else {
         usbHandle_ = std::move(handle);
-        setUpAdapter();
+        setUpAdapter(reopen_.adapterDescription);
         reopened = true;
       }
     }

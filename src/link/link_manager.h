@@ -47,7 +47,7 @@ struct LinkManagerDeps {
   SystemDevices devices;                    // where tty devices and /dev/serial/by-id are found
   SerialLineControl* lineControl = nullptr;  // modem lines of the serial port; the tty driver's when null
   // The main window's board for the identity line, the sabotage caption and the status panel;
-  // the link manager's own board when null.
+  // a board of linkWindowCatalogue() that the link manager keeps when null.
   Board* windowBoard = nullptr;
   // The system information sound (a TCP unit dialled in).
   std::function<void()> beep;
@@ -150,7 +150,7 @@ class LinkManager : public QObject {
   void applyModemLines();
   void usbDirect(const std::string& description, std::unique_ptr<UsbAdapter> handle);
   // Line settings of a directly driven adapter and its read loop.
-  void setUpAdapter();
+  void setUpAdapter(const std::string& description);
   // Closes whatever a previous link left open, without touching the controls.
   void closeTransports();
   void startDemonstration(const struct DemoModel& model);
@@ -158,6 +158,12 @@ class LinkManager : public QObject {
   void setLogControlsEnabled(bool enabled);
   void openLogs();
   void showPortError();
+  // The cause of a failure, in the system console (and its log) beside any fixed message box.
+  void reportLinkError(const std::string& line);
+  // Why a serial device stayed closed, after a failed open.
+  void reportComOpenFailure();
+  // An adapter operation that did not succeed: its status in the system console.
+  void reportAdapterStatus(const char* operation, int status);
   bool transportOpen() const;
   void pollScheduling();
   void Comm1RxChar(int count);
@@ -177,7 +183,8 @@ class LinkManager : public QObject {
   void onTcpClientDisconnected();
 
   LinkManagerDeps deps_;
-  Board board_{"link"};
+  Board board_{linkCatalogue()};
+  std::unique_ptr<Board> ownWindowBoard_;  // the window controls' board when no window is given
   Board* windowBoard_;
   FrameBuilder builder_;
   Consoles consoles_;

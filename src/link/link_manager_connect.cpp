@@ -2,7 +2,9 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstring>
 
+#include "common/format.h"
 #include "link/demo_mode.h"
 #include "link/link_manager.h"
 
@@ -17,7 +19,34 @@ class LinkOpenError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The causes written to the system console beside the fixed "Błąd portu COM!" box.
+constexpr char kPortCause[] = "Port %s: %s";
+constexpr char kTcpCause[] = "Serwer TCP %s: %s";
+constexpr char kAdapterCause[] = "Adapter %s: %s, status %d (%s)";
+constexpr char kUsbPowerCause[] = "Zasil z usb: %s: %s";
+
+// An error raised while connecting, with the system's words for its error number.
+std::string errorCause(const std::exception& e) {
+  std::string cause = e.what();
+  if (const auto* comm = dynamic_cast<const ECommError*>(&e); comm && comm->code() > 0)
+    cause += std::string(" - ") + std::strerror(comm->code());
+  return cause;
+}
+
 }  // namespace
+
+void LinkManager::reportLinkError(const std::string& line) { consoles_.ConsoleOut(line, kConsoleSystem); }
+
+void LinkManager::reportComOpenFailure() {
+  if (const int error = comm_.OpenError(); error != 0)
+    reportLinkError(strPrintf(kPortCause, comm_.DeviceName().c_str(), std::strerror(error)));
+}
+
+void LinkManager::reportAdapterStatus(const char* operation, int status) {
+  if (status == kUsbOk) return;
+  const std::string& name = adapterDescription_.empty() ? board_.get(portBoxH_).text : adapterDescription_;
+  reportLinkError(strPrintf(kAdapterCause, name.c_str(), operation, status, UsbStatusText(status)));
+}
 
 void LinkManager::SpeedButton4Click() {
   DemoCode_ = 0;
@@ -84,7 +113,7 @@ void LinkManager::Connect() {
     if (text[0] >= '0' && text[0] <= '9') {
       remoteMode_ = true;
       std::string error;
-      if (!tcp_.start(text, &error)) throw LinkOpenError(error);
+      if (!tcp_.start(text, &error)) throw LinkOpenError(strPrintf(kTcpCause, text.c_str(), error.c_str()));
       board_.setEnabled(portBoxH_, false);
       return;
     }
@@ -96,11 +125,12 @@ void LinkManager::Connect() {
       deps_.usb->listAdapters(adapters);
       for (const UsbAdapterInfo& adapter : adapters) {
         if (adapter.description != kKorvelAdapter) continue;
-        if (deps_.usb->openByDescription(kKorvelAdapter, handle) == kUsbOk) {
+        if (const int status = deps_.usb->openByDescription(kKorvelAdapter, handle); status == kUsbOk) {
           board_.setText(portBoxH_, kKorvelAdapter);
           description = kKorvelAdapter;
         } else {
           handle.reset();
+          reportLinkError(strPrintf(kAdapterCause, kKorvelAdapter, "open", status, UsbStatusText(status)));
         }
         break;
       }
@@ -131,7 +161,10 @@ void LinkManager::Connect() {
       return;
     }
     usbDirect(description, std::move(handle));
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    const std::string cause = errorCause(e);
+    const bool tcp = dynamic_cast<const LinkOpenError*>(&e) != nullptr;
+    reportLinkError(tcp ? cause : strPrintf(kPortCause, comm_.DeviceName().c_str(), cause.c_str()));
     showPortError();
     Disconnect();
   }
@@ -140,9 +173,17 @@ void LinkManager::Connect() {
 void LinkManager::comProcedure(const std::string& name) {
   // The port opens synchronously here: Enabled tells at once whether it did, so the product's
   // 2 s of checking every 100 ms has nothing to wait for.
-  if (openComPort(name) || (name[0] != '/' && openComPort(kDevicePrefix + name))) {
+  if (openComPort(name)) {
     comOpened();
     return;
+  }
+  reportComOpenFailure();
+  if (name[0] != '/') {
+    if (openComPort(kDevicePrefix + name)) {
+      comOpened();
+      return;
+    }
+    reportComOpenFailure();
   }
   releaseButton();
   Disconnect();
@@ -156,11 +197,14 @@ bool LinkManager::openComPort(const std::string& name) {
 }
 
 void LinkManager::applyModemLines() {
-  auto modemLine = [](auto&& set) {
+  auto modemLine = [this](auto&& set) {
     try {
       set();
     } catch (const ECommError& e) {
       if (e.code() != ENOTTY && e.code() != EINVAL) throw;
+      // A device without modem lines is served all the same; the technician learns why "Zasil
+      // z usb" has no effect on it.
+      reportLinkError(strPrintf(kUsbPowerCause, comm_.DeviceName().c_str(), errorCause(e).c_str()));
     }
   };
   modemLine([this] { comm_.SetDTRState(board_.get(usbPowerH_).checked); });
@@ -180,11 +224,13 @@ void LinkManager::comOpened() {
   rememberDevice(comName_, adapterDescription_);
 }
 
-void LinkManager::setUpAdapter() {
-  usbHandle_->setBaudRate(115200);
-  usbHandle_->setFlowControlNone();
-  usbHandle_->setRts(true);
-  usbHandle_->setDtr(true);
+void LinkManager::setUpAdapter(const std::string& description) {
+  // The product goes on whatever these report; the statuses that are not OK are shown.
+  adapterDescription_ = description;
+  reportAdapterStatus("baud rate", usbHandle_->setBaudRate(115200));
+  reportAdapterStatus("flow control", usbHandle_->setFlowControlNone());
+  reportAdapterStatus("RTS", usbHandle_->setRts(true));
+  reportAdapterStatus("DTR", usbHandle_->setDtr(true));
   usbWriteStatus_ = kUsbOk;
   usbTimer_->start();
 }
@@ -194,6 +240,7 @@ void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbA
     const int status = deps_.usb ? deps_.usb->openByDescription(description, handle) : kUsbDeviceNotFound;
     if (status != kUsbOk || !handle) {
       handle.reset();
+      reportLinkError(strPrintf(kAdapterCause, description.c_str(), "open", status, UsbStatusText(status)));
       releaseButton();
       Disconnect();
       return;
@@ -201,7 +248,7 @@ void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbA
   }
   ++transportGeneration_;
   usbHandle_ = std::move(handle);
-  setUpAdapter();
+  setUpAdapter(description);
   board_.setText(buttonH_, kCaptionPortOpen);
   board_.setEnabled(portBoxH_, false);
   openLogs();
@@ -263,8 +310,9 @@ void LinkManager::UsbPowerButtonClick() {
   if (!comm_.Enabled()) return;
   try {
     comm_.SetDTRState(board_.get(usbPowerH_).checked);
-  } catch (const ECommError&) {
-    // A device without modem lines has no DTR to drive.
+  } catch (const ECommError& e) {
+    // A device without modem lines has no DTR to drive; the cause is shown, the link goes on.
+    reportLinkError(strPrintf(kUsbPowerCause, comm_.DeviceName().c_str(), errorCause(e).c_str()));
   }
 }
 

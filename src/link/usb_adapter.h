@@ -68,6 +68,21 @@ class UsbAdapterLibrary {
   virtual int openByDescription(std::string_view description, std::unique_ptr<UsbAdapter>& handle) = 0;
 };
 
+// A status in words, for the system console.
+inline const char* UsbStatusText(int status) {
+  switch (status) {
+    case kUsbOk: return "OK";
+    case kUsbInvalidHandle: return "invalid handle";
+    case kUsbDeviceNotFound: return "device not found";
+    case kUsbDeviceNotOpened: return "device not opened";
+    case kUsbIoError: return "I/O error";
+    case kUsbInvalidParameter: return "invalid parameter";
+    case kUsbNotSupported: return "not supported";
+    case kUsbOtherError: return "other error";
+    default: return "unknown status";
+  }
+}
+
 // The description of the unit family's own adapter, opened by the "Auto" box.
 inline constexpr char kKorvelAdapter[] = "KORVEL GPS";
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTcpServer>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
 #include <filesystem>
@@ -286,6 +290,69 @@ TEST_F(Link, TicksTrimTheConsolesAndTellTheWindowsTheLinkIsDown) {
   runTicks(52);
   EXPECT_EQ(link->consoles().system().lineCount(), 5801u) << "the trimming tick finds nothing to cut";
   EXPECT_EQ(redLamps, 52 - 9) << "from the tick after the first poll, which the unit did not answer";
+}
+
+// Each failure keeps its cause: the fixed box where the product shows one, and the reason (the
+// system's words for the error number, the TCP server's error, the adapter's status) as a line
+// of the system console.
+TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
+  PtyPair unit;
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::AnyIPv4, 0));
+  const std::string takenPort = std::to_string(taken.serverPort());
+  struct Case {
+    std::string name;
+    std::function<void()> act;
+    bool box;
+    std::vector<std::string> lines;  // each must appear in a system console line
+  };
+  const std::vector<Case> cases = {
+      {"port in use", [&] { connectTo(takenPort); }, true,
+       {"Serwer TCP " + takenPort + ": The bound address is already in use"}},
+      {"not a port", [&] { connectTo("30x9"); }, true, {"Serwer TCP 30x9: not a TCP port: 30x9"}},
+      {"modem line error", [&] { line.fail = EIO; connectTo(unit.slaveName()); }, true,
+       {"Port " + unit.slaveName() + ": EscapeCommFunction failure (Error: 5) - Input/output error"}},
+      {"missing device", [&] { connectTo("/nonexistent/ttyVISTREL"); }, false,
+       {"Port /nonexistent/ttyVISTREL: No such file or directory"}},
+      {"retried name", [&] { connectTo("ttyVISTRELNONE"); }, false,
+       {"Port ttyVISTRELNONE: No such file or directory", "Port /dev/ttyVISTRELNONE: No such file or directory"}},
+      {"adapter that does not open", [&] { usb.add("KORVEL GPS").openFails = true; connectTo("KORVEL GPS"); }, false,
+       {"Adapter KORVEL GPS: open, status 3 (device not opened)"}},
+      {"adapter settings refused", [&] { usb.add("KORVEL GPS").settingStatus = kUsbIoError; connectTo("KORVEL GPS"); }, false,
+       {"Adapter KORVEL GPS: baud rate, status 4 (I/O error)", "Adapter KORVEL GPS: flow control, status 4 (I/O error)",
+        "Adapter KORVEL GPS: RTS, status 4 (I/O error)", "Adapter KORVEL GPS: DTR, status 4 (I/O error)"}},
+      {"adapter write error", [&] {
+         test::FakeAdapterDevice& a = usb.add("KORVEL GPS");
+         connectTo("KORVEL GPS");
+         a.writeStatus = kUsbIoError;
+         link->SendDeviceCommand("GPS:TESTZ");
+         link->SendDeviceCommand("GPS:TESTZ");
+       }, false, {"Adapter KORVEL GPS: write, status 4 (I/O error)"}},
+      {"no DTR for Zasil z usb", [&] {
+         line.fail = ENOTTY;
+         connectTo(unit.slaveName());
+         link->UsbPowerButtonClick();
+       }, false, {"Zasil z usb: " + unit.slaveName() + ": EscapeCommFunction failure (Error: 25) - Inappropriate ioctl for device"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    link->consoles().system().clear();
+    messages.requests.clear();
+    k.act();
+    EXPECT_EQ(messages.requests.size(), k.box ? 1u : 0u);
+    if (k.box) EXPECT_EQ(messages.requests[0].text, "Błąd portu COM!");
+    const auto& lines = link->consoles().system().lines();
+    for (const std::string& want : k.lines) {
+      const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) == 0; });
+      EXPECT_TRUE(found) << want << "\nin: " << link->consoles().system().text();
+    }
+    if (k.name == "adapter write error") {
+      EXPECT_EQ(lines.size(), 1u) << "a lasting write error is reported once";
+    }
+    release();
+    line.fail = 0;
+    usb = test::FakeUsbAdapterLibrary();
+  }
 }
 
 TEST_F(Link, AnEmptyPortBoxReleasesTheButton) {

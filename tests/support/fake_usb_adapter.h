@@ -20,6 +20,7 @@ struct FakeAdapterDevice {
   bool openFails = false;
   int writeStatus = kUsbOk;  // status of the next writes
   bool unplugged = false;    // every operation reports the adapter gone; it leaves the list
+  int settingStatus = kUsbOk;  // status of the line settings (rate, flow control, RTS, DTR)
 
   // Direct driving.
   std::deque<uint8_t> rx;  // bytes the unit sent, waiting in the adapter
@@ -89,10 +90,10 @@ class FakeUsbAdapterLibrary : public UsbAdapterLibrary {
       node = d_->ttyNode;
       return kUsbOk;
     }
-    int setBaudRate(uint32_t baud) override { return gone() ? kUsbDeviceNotFound : (d_->baud = baud, kUsbOk); }
-    int setFlowControlNone() override { return gone() ? kUsbDeviceNotFound : (d_->flowNone = true, kUsbOk); }
-    int setRts(bool on) override { return gone() ? kUsbDeviceNotFound : (d_->rts = on, kUsbOk); }
-    int setDtr(bool on) override { return gone() ? kUsbDeviceNotFound : (d_->dtr = on, kUsbOk); }
+    int setBaudRate(uint32_t baud) override { return setting([&] { d_->baud = baud; }); }
+    int setFlowControlNone() override { return setting([&] { d_->flowNone = true; }); }
+    int setRts(bool on) override { return setting([&] { d_->rts = on; }); }
+    int setDtr(bool on) override { return setting([&] { d_->dtr = on; }); }
     int getStatus(uint32_t& rx, uint32_t& tx) override {
       rx = tx = 0;
       if (gone()) return kUsbDeviceNotFound;
@@ -119,6 +120,13 @@ class FakeUsbAdapterLibrary : public UsbAdapterLibrary {
 
    private:
     bool gone() const { return d_->unplugged; }
+    template <typename F>
+    int setting(F&& apply) {
+      if (gone()) return kUsbDeviceNotFound;
+      if (d_->settingStatus != kUsbOk) return d_->settingStatus;
+      apply();
+      return kUsbOk;
+    }
     std::shared_ptr<FakeAdapterDevice> d_;
   };
 

@@ -340,7 +340,9 @@ TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
     messages.requests.clear();
     k.act();
     EXPECT_EQ(messages.requests.size(), k.box ? 1u : 0u);
-    if (k.box) EXPECT_EQ(messages.requests[0].text, "Błąd portu COM!");
+    if (k.box && !messages.requests.empty()) {
+      EXPECT_EQ(messages.requests[0].text, "Błąd portu COM!");
+    }
     const auto& lines = link->consoles().system().lines();
     for (const std::string& want : k.lines) {
       const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) == 0; });

@@ -71,7 +71,8 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
     : options_(std::move(options)),
       clock_(options_.clock ? options_.clock : &systemClock()),
       rules_(main_),
-      simple_(main_, *clock_) {
+      simple_(main_, *clock_),
+      keyList_(*clock_) {
   switches_ = ParseStartupSwitches(options_.switches);
 
   portSink_ = std::make_unique<PortMessageSink>(*this);
@@ -102,6 +103,14 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   accessories_.vehicles = &vehicles_;
   accessories_.out.sendCommand = [this](std::string_view command, int cap) { sendCommand(command, cap); };
   accessories_.out.textConsole = [this](std::string_view line) { consoles().ConsoleOut(line, kConsoleTexts); };
+  accessories_.out.appendKeyToList = [this](std::string_view key) {
+    keyList_.AppendKeyToList(key, link_->board().get(link_controls::kLogDir).text, identity().serial());
+  };
+  counterDialog_ = std::make_unique<CounterDialog>(options_.messages, consoles());
+  powerDownTimer_ = std::make_unique<QTimer>();
+  powerDownTimer_->setSingleShot(true);
+  powerDownTimer_->setInterval(kPowerDownDelayMs);
+  QObject::connect(powerDownTimer_.get(), &QTimer::timeout, [this] { powerDownDue(); });
 
   events_.setSimpleViewShown([this] { return simpleViewShown(); });
   simple_.sendStatusPoll = [this] { link_->SendStatusPoll(); };
@@ -121,6 +130,7 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   Identification& identification = link_->identification();
   identification.addNewUnitHook([this](const DeviceIdentity&) {
     ResetAccessoriesForNewUnit(*ctx_);
+    keyList_.forgetLastKey();
     simple_.ResetSimpleView(ctx_->events);
   });
   identification.addIdentifiedHook([this](const DeviceIdentity& unit) { rules_.AdaptToUnit(unit); });
@@ -133,11 +143,16 @@ void MonitorSession::applySettings(const MainSettings& settings) {
   main_.setVisible(main_.handle("Panel13"), settings.simpleView);
   main_.setVisible(main_.handle("EventsView"), settings.eventsVisible);
   if (!settings.firmwareServer.empty()) firmwareServer_ = settings.firmwareServer;
+  hosts_ = settings;
 }
 
 MainSettings MonitorSession::collectSettings() const {
   MainSettings base;
   base.firmwareServer = firmwareServer_;
+  base.mapServer = hosts_.mapServer;
+  base.secondMapServer = hosts_.secondMapServer;
+  base.webPage = hosts_.webPage;
+  base.downloadServer = hosts_.downloadServer;
   return collectMainSettings(main_, link_->board(), base);
 }
 
@@ -276,8 +291,17 @@ void MonitorSession::batteryDisconnectClicked() {
   }
   Board& b = link_->board();
   b.setChecked(b.handle(link_controls::kUsbPower), false);
-  // The unit needs the supply gone before it is told to power down.
-  QTimer::singleShot(kPowerDownDelayMs, link_.get(), [this] { sendCommand(kPowerDownCommand, kCommandPollCap); });
+  // The unit needs the supply gone before it is told to power down; the window keeps running
+  // meanwhile.
+  powerDownPending_ = true;
+  powerDownTimer_->start();
+}
+
+void MonitorSession::powerDownDue() {
+  powerDownTimer_->stop();
+  if (!powerDownPending_) return;
+  powerDownPending_ = false;
+  sendCommand(kPowerDownCommand, kCommandPollCap);
 }
 
 void MonitorSession::firmwareUpdateClicked() {

@@ -23,9 +23,13 @@
 #include "link/command_line.h"
 #include "link/link_manager.h"
 #include "vehicles/vehicle_database.h"
+#include "session/counter_dialog.h"
+#include "session/driver_key_list.h"
 #include "session/main_window_rules.h"
 #include "session/monitor_settings.h"
 #include "session/simple_view.h"
+
+class QTimer;
 
 namespace vistrel {
 
@@ -50,6 +54,8 @@ enum class HotKey { F1, F5, F8, F9 };
 enum class ServiceButton { Modem, Gps, None, Db, ModemReset, TcpEnd, Sleep, FreeCommand, Counters };
 // What a hotkey or button asks the window to open.
 enum class WindowRequest { None, Report, Calibration, Configuration };
+// Web pages the main window opens.
+enum class WebLink { Map, SecondMap, WebPage, Download, Database };
 
 class MonitorSession {
  public:
@@ -144,6 +150,34 @@ class MonitorSession {
   // Event list double click.
   void eventListDoubleClicked() { events_.clear(); }
 
+  // --- Counters and small actions.
+  // A unit is present: it identified itself and the link is alive, or a demonstration runs.
+  bool activeUnit() const;
+  // The counter dialog (TForm5): its board and the runner the window installs.
+  CounterDialog& counterDialog() { return *counterDialog_; }
+  // The total fuel value (detailed or simple view): set or clear the unit's total fuel counter,
+  // after the dialog's question and a second one.
+  void totalFuelClicked();
+  // The GPS distance value (detailed or simple view): set the unit's GPS distance counter.
+  void gpsDistanceClicked();
+  // The phone number: after a question the unit is asked to send the SMS that updates its own
+  // number. Needs an identified unit on a live link (a demonstration does not count).
+  void phoneNumberClicked();
+  // The driver key list fed by the driver key decoder.
+  DriverKeyList& keyList() { return keyList_; }
+  // The address a map button or an information link opens; the maps show the position displays.
+  std::string webAddress(WebLink link);
+  // The information button: shows the three links when hidden and returns false; when they are
+  // shown, returns true: the window shows the about window and then calls aboutWindowClosed().
+  bool infoButtonClicked();
+  void aboutWindowClosed();
+  // The about window's right-hand pane: the numbered vehicle list under the window caption.
+  std::vector<std::string> aboutVehicleList();
+  // "Odlaczenie baterii" waits for the power-down command; powerDownDue() sends it (the window's
+  // single-shot timer calls it kPowerDownDelayMs after the click).
+  bool powerDownPending() const { return powerDownPending_; }
+  void powerDownDue();
+
   // A serial device that exists but may not be opened by this user: its path, else empty.
   static std::string portPermissionProblem(const std::string& portText);
   // The line added to the port error when the user lacks the rights to the device.
@@ -151,6 +185,9 @@ class MonitorSession {
 
   // Milliseconds between dropping DTR and sending the power-down command.
   static constexpr int kPowerDownDelayMs = 500;
+  // The "S" label's vertical offset after its first click, in its own heights (the board keeps it
+  // in the label's value).
+  static constexpr double kServiceLabelLift = -1;
 
  private:
   class PortMessageSink;
@@ -178,6 +215,11 @@ class MonitorSession {
   MainWindowRules rules_;
   SimpleView simple_;
   std::string firmwareServer_ = kDefaultFirmwareServer;
+  MainSettings hosts_;
+  std::unique_ptr<CounterDialog> counterDialog_;
+  DriverKeyList keyList_;
+  bool powerDownPending_ = false;
+  std::unique_ptr<QTimer> powerDownTimer_;
   Board::Handle checkBox2_, clockLabel_;
   uint64_t ticks_ = 0;
 };

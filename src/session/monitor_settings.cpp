@@ -69,6 +69,10 @@ MainSettings readMainSettings(const std::string& path) {
 
   s.beginGroup(kHostsGroup);
   m.firmwareServer = s.value("FirmwareServer", kDefaultFirmwareServer).toString().toStdString();
+  m.mapServer = s.value("MapServer", kDefaultMapServer).toString().toStdString();
+  m.secondMapServer = s.value("SecondMapServer", kDefaultSecondMapServer).toString().toStdString();
+  m.webPage = s.value("WebPage", kDefaultWebPage).toString().toStdString();
+  m.downloadServer = s.value("DownloadServer", kDefaultDownloadServer).toString().toStdString();
   s.endGroup();
   return m;
 }
@@ -101,6 +105,10 @@ bool writeMainSettings(const std::string& path, const MainSettings& m) {
 
   s.beginGroup(kHostsGroup);
   s.setValue("FirmwareServer", qs(m.firmwareServer.empty() ? kDefaultFirmwareServer : m.firmwareServer));
+  s.setValue("MapServer", qs(m.mapServer.empty() ? kDefaultMapServer : m.mapServer));
+  s.setValue("SecondMapServer", qs(m.secondMapServer.empty() ? kDefaultSecondMapServer : m.secondMapServer));
+  s.setValue("WebPage", qs(m.webPage.empty() ? kDefaultWebPage : m.webPage));
+  s.setValue("DownloadServer", qs(m.downloadServer.empty() ? kDefaultDownloadServer : m.downloadServer));
   s.endGroup();
   s.sync();
   return s.status() == QSettings::NoError;

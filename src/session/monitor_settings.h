@@ -14,6 +14,12 @@
 
 namespace vistrel {
 
+// Web addresses (scheme and host) of the map services, the maker's page and the download server.
+inline constexpr char kDefaultMapServer[] = "https://maps.google.com";
+inline constexpr char kDefaultSecondMapServer[] = "https://mapa.vistrel.example";
+inline constexpr char kDefaultWebPage[] = "https://www.vistrel.example/nadajniki";
+inline constexpr char kDefaultDownloadServer[] = "https://www.vistrel.example";
+
 struct WindowGeometry {
   int left = 0, top = 0, width = 1200, height = 735;
   // 0 normal, 1 minimized, 2 maximized.
@@ -38,6 +44,10 @@ struct MainSettings {
   std::optional<WindowGeometry> geometry;
   // Hosts of the services the program links to, overridable in the file.
   std::string firmwareServer;
+  std::string mapServer = kDefaultMapServer;              // "Google maps" at the unit's position
+  std::string secondMapServer = kDefaultSecondMapServer;  // the second map button's web map
+  std::string webPage = kDefaultWebPage;                  // "Strona programu": the maker's page
+  std::string downloadServer = kDefaultDownloadServer;    // "Download" and "baza"
 
   bool operator==(const MainSettings&) const = default;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session/monitor_session.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 namespace {
@@ -35,10 +36,10 @@ std::vector<uint8_t> rawCommand(std::span<const uint8_t> suffix) {
 }  // namespace
 
 void MonitorSession::fillServiceLists() {
-  Control& debug = main_.edit("ComboBox1");
+  Control& debug = main_.edit(main_controls::kDebugCommandBox);
   debug.items.assign(std::begin(kDebugList), std::end(kDebugList));
   debug.text = debug.items.front();
-  Control& free = main_.edit("ComboCmdButton");
+  Control& free = main_.edit(main_controls::kFreeCommandBox);
   free.items = {"GPS:TCPNOW:" + firmwareServer_ + ",6001",
                 "GPS:TCPNOW:" + firmwareServer_ + ",6003",
                 "GPS:ODC:GRI1,GRP1,GRI2,GRP2,GREN,GSEN,XP01,XP02,XP07,XP11,XP21,XP31,XP41",
@@ -73,7 +74,7 @@ bool MonitorSession::serviceButtonClicked(ServiceButton button) {
     case ServiceButton::Db: {
       if (!rawServiceAllowed()) return false;
       // The debug list's text: after ':' only its command character, otherwise the whole text.
-      const std::string& text = main_.get(main_.handle("ComboBox1")).text;
+      const std::string& text = main_.get(main_.handle(main_controls::kDebugCommandBox)).text;
       std::vector<uint8_t> suffix{'D'};
       if (!text.empty() && text.front() == ':') {
         if (text.size() > 1) suffix.push_back(static_cast<uint8_t>(text[1]));
@@ -96,7 +97,7 @@ bool MonitorSession::serviceButtonClicked(ServiceButton button) {
     }
     case ServiceButton::FreeCommand: {
       // The first click shows the box; later clicks send its text.
-      const Board::Handle box = main_.handle("ComboCmdButton");
+      const Board::Handle box = main_.handle(main_controls::kFreeCommandBox);
       if (!main_.get(box).visible) {
         main_.setVisible(box, true);
         return false;
@@ -107,12 +108,14 @@ bool MonitorSession::serviceButtonClicked(ServiceButton button) {
       return true;
     }
     case ServiceButton::Counters: {
-      // "S": the first click shows the service counters, renames the label "X" and lifts it; later
-      // clicks send the raw 'X' command.
-      const Board::Handle label = main_.handle("Button4");
+      // "S": the first click shows the service counters, renames the label "X" and lifts it by its
+      // own height (value -1, in label heights, which the window applies); later clicks send the
+      // raw 'X' command.
+      const Board::Handle label = main_.handle(main_controls::kServiceCountersButton);
       if (main_.get(label).text != "X") {
-        main_.setVisible(main_.handle("Panel5"), true);
+        main_.setVisible(main_.handle(main_controls::kServiceCountersPanel), true);
         main_.setText(label, "X");
+        main_.edit(label).value = kServiceLabelLift;
         return false;
       }
       if (!rawServiceAllowed()) return false;

@@ -91,8 +91,11 @@ TEST_F(ServiceCommandsTest, RawServiceCommandsCarryThePrefixTheSuffixAndAZeroByt
   EXPECT_FALSE(session_->serviceButtonClicked(ServiceButton::Counters));
   EXPECT_TRUE(session_->mainBoard().get("Panel5").visible);
   EXPECT_EQ(session_->mainBoard().get("Button4").text, "X");
+  EXPECT_EQ(session_->mainBoard().get("Button4").value, MonitorSession::kServiceLabelLift);
   EXPECT_TRUE(session_->serviceButtonClicked(ServiceButton::Counters));
   EXPECT_EQ(received(), prefix + "X" + '\0');
+  // The label was lifted once; later clicks leave it where it is.
+  EXPECT_EQ(session_->mainBoard().get("Button4").value, MonitorSession::kServiceLabelLift);
 }
 
 TEST_F(ServiceCommandsTest, FramedServiceCommandsNeedTheSerialPort) {

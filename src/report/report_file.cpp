@@ -17,16 +17,25 @@ constexpr char kPartSuffix[] = ".part";
 
 }  // namespace
 
+std::string reportPathSerial(std::string_view serial) {
+  std::string out(serial);
+  for (char& c : out) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alnum) c = '_';
+  }
+  return out;
+}
+
 std::string reportUnitDirectory(std::string_view workDir, std::string_view serial) {
   std::string dir(workDir);
   if (!dir.empty() && dir.back() != '/') dir += '/';
-  return dir + "GPS_" + std::string(serial);
+  return dir + "GPS_" + reportPathSerial(serial);
 }
 
 ReportPaths reportPaths(std::string_view workDir, std::string_view serial, const CivilTime& time) {
   ReportPaths p;
   p.directory = reportUnitDirectory(workDir, serial);
-  const std::string base = p.directory + "/GPS" + std::string(serial) + "_" + fileTimeStamp(time);
+  const std::string base = p.directory + "/GPS" + reportPathSerial(serial) + "_" + fileTimeStamp(time);
   p.text = base + ".raport.txt";
   p.screenshot = base + ".raport.jpg";
   p.systemLog = base + ".SystLog.log";

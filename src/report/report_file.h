@@ -24,6 +24,9 @@ struct ReportPaths {
   std::string textLog;     // ".TextLog.log"
 };
 
+// The serial number as it appears in paths: characters other than letters and digits (a garbled
+// identification could carry '/' or "..") become '_'.
+std::string reportPathSerial(std::string_view serial);
 // The per-unit directory: the working directory and a '/' when it is not empty (and does not end
 // in one), then "GPS_" and the serial number.
 std::string reportUnitDirectory(std::string_view workDir, std::string_view serial);

@@ -43,6 +43,12 @@ TEST(ReportFile, PathsCarryTheSerialAndTheTimeStampInThePerUnitDirectory) {
   }
 }
 
+TEST(ReportFile, AGarbledSerialCannotLeadThePathsElsewhere) {
+  const ReportPaths p = reportPaths("/praca", "../x/1", CivilTime{2026, 1, 5, 7, 8, 9});
+  EXPECT_EQ(p.directory, "/praca/GPS____x_1");
+  EXPECT_EQ(p.text, "/praca/GPS____x_1/GPS___x_1_20260105_070809.raport.txt");
+}
+
 TEST(ReportFile, ChecksumChangesWithEveryEntryAndAnEmptyEntryAddsFFFF) {
   const ReportEntries entries = fullReport();
   const uint16_t sum = reportChecksum(entries);

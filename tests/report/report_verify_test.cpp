@@ -3,6 +3,7 @@
 // layout is named; calibration files sum their measurement lines only.
 #include <gtest/gtest.h>
 
+#include "calibration/calibration_files.h"
 #include "common/cp1250.h"
 #include "common/text_file.h"
 #include "report/report_file.h"
@@ -129,6 +130,21 @@ TEST(ReportVerify, CalibrationFilesSumTheirMeasurementLinesOnly) {
   v = verifyChecksumFile(calibrationFile("", "02,11,2.00, , , \n"));
   EXPECT_EQ(v.status, ChecksumVerdict::Status::Mismatch);
   EXPECT_EQ(v.stored, 0xC118u);
+}
+
+// The calibration window's own writer and the verifier agree.
+TEST(ReportVerify, CalibrationFileAsTheCalibrationWindowWritesItMatches) {
+  TempDir dir;
+  std::vector<CalibrationRow> rows(2);
+  rows[0].readings[0] = "1.00";
+  rows[1].fuel = 10;
+  rows[1].readings[0] = "2.00";
+  CalibrationFileHeader header{"QT-600:3.55", "123456", {true, false, false, false}, "Zasilanie=12.5V", "10", "uwagi"};
+  const CalibrationFileResult written = writeCalibrationFile(dir.path(), header, rows, CivilTime{2016, 7, 5, 14, 30, 12});
+  ASSERT_TRUE(written.written);
+  const ChecksumVerdict v = verifyChecksumFile(test::readFileBytes(written.path));
+  EXPECT_EQ(v.status, ChecksumVerdict::Status::Match);
+  EXPECT_EQ(v.computed, 0xC118);
 }
 
 TEST(ReportVerify, FilesWithoutASumLineAreNotOurs) {

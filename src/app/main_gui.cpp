@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "link/command_line.h"
+#include "link/link_board.h"
 #include "monitor/message_box_sink.h"
 #include "monitor/tform1.h"
 #include "session/monitor_session.h"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   window.show();
   if (connect) {
     QTimer::singleShot(0, &window, [&session] {
-      const std::string port = session.linkBoard().get("ComboBox2").text;
+      const std::string port = session.linkBoard().get(link_controls::kPortBox).text;
       session.connectPort(port);
     });
   }

@@ -2,79 +2,80 @@
 
 #include "decode/decode_context.h"
 #include "decode/tachograph.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 
 void AccessoryHandles::resolve(Board& b) {
   board = &b;
-  canLed = b.handle("CanLed");
-  label36 = b.handle("Label36");
-  staticText1 = b.handle("StaticText1");
-  label125 = b.handle("Label125");
-  label131 = b.handle("Label131");
-  label128 = b.handle("Label128");
-  label135 = b.handle("Label135");
-  label136 = b.handle("Label136");
-  label137 = b.handle("Label137");
-  label138 = b.handle("Label138");
-  label139 = b.handle("Label139");
-  label140 = b.handle("Label140");
-  label141 = b.handle("Label141");
-  label142 = b.handle("Label142");
-  label143 = b.handle("Label143");
-  label149 = b.handle("Label149");
-  label150 = b.handle("Label150");
-  label151 = b.handle("Label151");
-  label144 = b.handle("Label144");
-  label153 = b.handle("Label153");
+  canLed = b.handle(main_controls::kCanLamp);
+  label36 = b.handle(main_controls::kCanCaption);
+  staticText1 = b.handle(main_controls::kCanState);
+  label125 = b.handle(main_controls::kCanVehicle);
+  label131 = b.handle(main_controls::kCanHoursCaption);
+  label128 = b.handle(main_controls::kCanTotalFuelCaption);
+  label135 = b.handle(main_controls::kCanSpeed);
+  label136 = b.handle(main_controls::kCanAccel);
+  label137 = b.handle(main_controls::kCanTotalFuel);
+  label138 = b.handle(main_controls::kCanFuelLevel);
+  label139 = b.handle(main_controls::kCanRpm);
+  label140 = b.handle(main_controls::kCanHours);
+  label141 = b.handle(main_controls::kCanDistance);
+  label142 = b.handle(main_controls::kCanTemperature);
+  label143 = b.handle(main_controls::kCanFuelRate);
+  label149 = b.handle(main_controls::kCanTacho1);
+  label150 = b.handle(main_controls::kCanTacho2);
+  label151 = b.handle(main_controls::kCanAxle1);
+  label144 = b.handle(main_controls::kCanAxle2);
+  label153 = b.handle(main_controls::kCanAxle3);
   // Flag bits 0-4 go to Label154-Label158, bit 5 (Rpm) to Label160, bit 6 (Alarm) to Label169,
   // bit 7 (AirCond.) to Label159.
-  static constexpr const char* kFlagRows[8] = {"Label154", "Label155", "Label156", "Label157",
-                                               "Label158", "Label160", "Label169", "Label159"};
+  static constexpr const char* kFlagRows[8] = {main_controls::kCanDriverDoor, main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition,
+                                               main_controls::kCanCentralLock, main_controls::kCanRpmFlag, main_controls::kCanAlarm, main_controls::kCanAirCondition};
   for (int i = 0; i < 8; ++i) flagRows[i] = b.handle(kFlagRows[i]);
-  simpleCanCar = b.handle("Simple_CanCar");
-  j1708Led = b.handle("J1708_Led");
-  j1708Label = b.handle("J1708_Label");
-  simpleJ1708 = b.handle("Simple_J1708");
-  tachoPanel = b.handle("TachoPanel");
-  tachoLabel = b.handle("TachoLabel");
-  tachoLabel2 = b.handle("TachoLabel2");
-  tachoNrRej = b.handle("TachoNrRej");
-  tachoNrRej2 = b.handle("TachoNrRej2");
-  mobileEyePanel = b.handle("MobileEyePanel");
-  mobileEyeLabel = b.handle("MobileEyeLabel");
-  mobileEyeStatus = b.handle("MobileEyeStatus");
-  mobileEyeStatus2 = b.handle("MobileEyeStatus2");
-  mobileEyeStat2 = b.handle("MobileEyeStat2");
-  label181 = b.handle("Label181");
-  label194 = b.handle("Label194");
-  label196 = b.handle("Label196");
-  label233 = b.handle("Label233");
-  label236 = b.handle("Label236");
-  label237 = b.handle("Label237");
-  analogValue[0] = b.handle("Label103");
-  analogValue[1] = b.handle("Label104");
-  analogCaption[0] = b.handle("Label101");
-  analogCaption[1] = b.handle("Label102");
-  analogTempBox[0] = b.handle("ShowAsTempIn1");
-  analogTempBox[1] = b.handle("ShowAsTempIn2");
-  analogSimpleCaption[0] = b.handle("Label208");
-  analogSimpleCaption[1] = b.handle("Label209");
-  label188 = b.handle("Label188");
-  label189 = b.handle("Label189");
-  label42 = b.handle("Label42");
-  label193 = b.handle("Label193");
-  ecoPanel = b.handle("EcoPanel");
-  ecoStatus = b.handle("EcoStatus");
-  simplyEcoDriveLabel = b.handle("Simply_EcoDriveLabel");
-  simplyEcoDrive = b.handle("Simply_EcoDrive");
-  speedButton3 = b.handle("SpeedButton3");
+  simpleCanCar = b.handle(main_controls::kSimpleCanCar);
+  j1708Led = b.handle(main_controls::kJ1708Lamp);
+  j1708Label = b.handle(main_controls::kJ1708Caption);
+  simpleJ1708 = b.handle(main_controls::kSimpleJ1708);
+  tachoPanel = b.handle(main_controls::kTachoPanel);
+  tachoLabel = b.handle(main_controls::kTachoState);
+  tachoLabel2 = b.handle(main_controls::kSimpleTachoState);
+  tachoNrRej = b.handle(main_controls::kTachoRegistration);
+  tachoNrRej2 = b.handle(main_controls::kSimpleTachoRegistration);
+  mobileEyePanel = b.handle(main_controls::kMobileEyePanel);
+  mobileEyeLabel = b.handle(main_controls::kMobileEyeState);
+  mobileEyeStatus = b.handle(main_controls::kSimpleMobileEye);
+  mobileEyeStatus2 = b.handle(main_controls::kSimpleMobileEye2);
+  mobileEyeStat2 = b.handle(main_controls::kMobileEyeState2);
+  label181 = b.handle(main_controls::kProbeCount);
+  label194 = b.handle(main_controls::kProbe1);
+  label196 = b.handle(main_controls::kProbe2);
+  label233 = b.handle(main_controls::kExpanderCount);
+  label236 = b.handle(main_controls::kExpander1);
+  label237 = b.handle(main_controls::kExpander2);
+  analogValue[0] = b.handle(main_controls::kAnalog1);
+  analogValue[1] = b.handle(main_controls::kAnalog2);
+  analogCaption[0] = b.handle(main_controls::kAnalog1Caption);
+  analogCaption[1] = b.handle(main_controls::kAnalog2Caption);
+  analogTempBox[0] = b.handle(main_controls::kAnalog1AsTemperature);
+  analogTempBox[1] = b.handle(main_controls::kAnalog2AsTemperature);
+  analogSimpleCaption[0] = b.handle(main_controls::kSimpleA1Caption);
+  analogSimpleCaption[1] = b.handle(main_controls::kSimpleA2Caption);
+  label188 = b.handle(main_controls::kDriverKey);
+  label189 = b.handle(main_controls::kAuthorization);
+  label42 = b.handle(main_controls::kDriverKeyCaption);
+  label193 = b.handle(main_controls::kCounter);
+  ecoPanel = b.handle(main_controls::kEcoPanel);
+  ecoStatus = b.handle(main_controls::kEco);
+  simplyEcoDriveLabel = b.handle(main_controls::kSimpleEcoDriveCaption);
+  simplyEcoDrive = b.handle(main_controls::kSimpleEcoDrive);
+  speedButton3 = b.handle(main_controls::kMapButton);
   last = speedButton3;
 }
 
 bool AccessoryHandles::validFor(const Board& b) const {
   // A board created where an earlier one lived must not inherit that board's handles.
-  return board == &b && last < b.size() && b.controlName(last) == "SpeedButton3";
+  return board == &b && last < b.size() && b.controlName(last) == main_controls::kMapButton;
 }
 
 AccessoryState& accessoryState(DecodeContext& ctx) {

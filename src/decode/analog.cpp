@@ -5,6 +5,7 @@
 #include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 
@@ -47,8 +48,8 @@ void ShowAnalogInputs(DecodeContext& ctx) {
 }
 
 bool analogServerValue(const Board& board, int input) {
-  const Board::Handle caption = control(board, "Label101", "Label102", input);
-  const Board::Handle box = control(board, "ShowAsTempIn1", "ShowAsTempIn2", input);
+  const Board::Handle caption = control(board, main_controls::kAnalog1Caption, main_controls::kAnalog2Caption, input);
+  const Board::Handle box = control(board, main_controls::kAnalog1AsTemperature, main_controls::kAnalog2AsTemperature, input);
   return (caption != Board::kNone && board.get(caption).tag != 0) || (box != Board::kNone && board.get(box).checked);
 }
 

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "decode/formatters.h"
 #include "decode/status_decoder.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 namespace {
@@ -23,37 +24,37 @@ struct InputLine {
   uint16_t mask;
 };
 constexpr InputLine kInputLines[8] = {
-    {"Shape1", "Label2", "Label61", 0x801},   // ignition
-    {"Shape2", "Label3", "Label73", 0x004},   // internal sabotage
-    {"Shape3", "Label4", "Label74", 0x008},   // external sabotage
-    {"Shape4", "Label5", "Label75", 0x1002},  // arming input
-    {"Shape5", "Label6", "Label76", 0x110},   // IN1
-    {"Shape6", "Label7", "Label77", 0x220},   // IN2
-    {"Shape7", "Label8", "Label78", 0x440},   // IN3
-    {"Shape8", "Label9", "Label79", 0x080},   // IN4
+    {main_controls::kIgnitionLamp, main_controls::kIgnitionCaption, main_controls::kIgnitionAlarm, 0x801},   // ignition
+    {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageCaption, main_controls::kInternalSabotageAlarm, 0x004},   // internal sabotage
+    {main_controls::kExternalSabotageLamp, main_controls::kExternalSabotageCaption, main_controls::kExternalSabotageAlarm, 0x008},   // external sabotage
+    {main_controls::kArmingLamp, main_controls::kArmingCaption, main_controls::kArmingAlarm, 0x1002},  // arming input
+    {main_controls::kInput1Lamp, main_controls::kInput1Caption, main_controls::kInput1Alarm, 0x110},   // IN1
+    {main_controls::kInput2Lamp, main_controls::kInput2Caption, main_controls::kInput2Alarm, 0x220},   // IN2
+    {main_controls::kInput3Lamp, main_controls::kInput3Caption, main_controls::kInput3Alarm, 0x440},   // IN3
+    {main_controls::kInput4Lamp, main_controls::kInput4Caption, main_controls::kInput4Alarm, 0x080},   // IN4
 };
 
-const char* const kPositionLabels[] = {"Label32", "Label33", "Label55", "Label56", "Label57",
-                                       "Label52", "Label53", "Label28", "Label106"};
+const char* const kPositionLabels[] = {main_controls::kLat, main_controls::kLon, main_controls::kCourse, main_controls::kSpeed, main_controls::kFixSat,
+                                       main_controls::kFixTime, main_controls::kFixDate, main_controls::kFixHdop, main_controls::kAltitude};
 
 // The fade list in its order; a label listed twice fades twice per step.
 const char* const kFadeBase[] = {
-    "Label12", "Label13", "Label14", "Label44", "Label32", "Label33", "Label24", "Label26", "Label28", "Label55",
-    "Label56", "Label57", "Label52", "Label53", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
-    "Label8", "Label9", "Label46", "Label50", "Label51", "Label60", "Label71", "Label2", "Label3", "Label4",
-    "Label5", "Label6", "Label7", "Label8", "Label9", "Label66", "Label87", "Label85", "Label43", "Label44",
-    "Label14", "Label19", "Label21", "Label64", "Label49", "Label68", "Label89", "Label90", "Label92", "Label94",
-    "Label177", "Label96", "Label98", "Label99", "Label100", "Label103", "Label104", "Label106", "Label107",
-    "Label115", "Label116", "Label117", "Label119", "Label176", "Label162", "Label39", "Label179", "Label182",
-    "Label185", "Label187", "Label188", "Label189", "Label180", "Label181", "Label194", "Label196", "Label233",
-    "Label236", "Label237"};
-const char* const kFadeCan[] = {"Label135", "Label136", "Label137", "Label138", "Label139", "Label140", "Label141",
-                                "Label142", "Label143", "Label145", "Label146", "Label149", "Label150", "Label154",
-                                "Label155", "Label156", "Label157", "Label158", "Label159", "Label160", "Label169",
-                                "Label151", "Label144", "Label153"};
-const char* const kFadeMobileEye[] = {"MobileEyeLabel", "MobileEyeStat2"};
-const char* const kFadeTacho[] = {"TachoLabel"};
-const char* const kFadeTail[] = {"Label193", "EcoStatus"};
+    main_controls::kSupply, main_controls::kBattery, main_controls::kChargeState, main_controls::kProtection, main_controls::kLat, main_controls::kLon, main_controls::kGpsPower, main_controls::kGpsState, main_controls::kFixHdop, main_controls::kCourse,
+    main_controls::kSpeed, main_controls::kFixSat, main_controls::kFixTime, main_controls::kFixDate, main_controls::kIgnitionCaption, main_controls::kInternalSabotageCaption, main_controls::kExternalSabotageCaption, main_controls::kArmingCaption, main_controls::kInput1Caption, main_controls::kInput2Caption,
+    main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kOutputCaption, main_controls::kUnitDate, main_controls::kUnitTime, main_controls::kTemperature, main_controls::kToTest, main_controls::kIgnitionCaption, main_controls::kInternalSabotageCaption, main_controls::kExternalSabotageCaption,
+    main_controls::kArmingCaption, main_controls::kInput1Caption, main_controls::kInput2Caption, main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kTrack, main_controls::kSystem, main_controls::kAlarms, main_controls::kUsb, main_controls::kProtection,
+    main_controls::kChargeState, main_controls::kModemState, main_controls::kCsq, main_controls::kSinceReset, main_controls::kQueue, main_controls::kCpuSleep, main_controls::kPdp, main_controls::kSmsOut, main_controls::kResets, main_controls::kLacCid,
+    main_controls::kOperatorCode, main_controls::kGpsSat, main_controls::kGpsHdop, main_controls::kIgnitionState, main_controls::kArmingState, main_controls::kAnalog1, main_controls::kAnalog2, main_controls::kAltitude, main_controls::kGprs,
+    main_controls::kIndex1, main_controls::kIndex2, main_controls::kUtcDiff, main_controls::kStartTime, main_controls::kOperator, main_controls::kGpsDistance, main_controls::kSession, main_controls::kTrace, main_controls::kTcpTry,
+    main_controls::kDays, main_controls::kCpuVcc, main_controls::kDriverKey, main_controls::kAuthorization, main_controls::kAccel3D, main_controls::kProbeCount, main_controls::kProbe1, main_controls::kProbe2, main_controls::kExpanderCount,
+    main_controls::kExpander1, main_controls::kExpander2};
+const char* const kFadeCan[] = {main_controls::kCanSpeed, main_controls::kCanAccel, main_controls::kCanTotalFuel, main_controls::kCanFuelLevel, main_controls::kCanRpm, main_controls::kCanHours, main_controls::kCanDistance,
+                                main_controls::kCanTemperature, main_controls::kCanFuelRate, main_controls::kCanExtra1, main_controls::kCanExtra2, main_controls::kCanTacho1, main_controls::kCanTacho2, main_controls::kCanDriverDoor,
+                                main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition, main_controls::kCanCentralLock, main_controls::kCanAirCondition, main_controls::kCanRpmFlag, main_controls::kCanAlarm,
+                                main_controls::kCanAxle1, main_controls::kCanAxle2, main_controls::kCanAxle3};
+const char* const kFadeMobileEye[] = {main_controls::kMobileEyeState, main_controls::kMobileEyeState2};
+const char* const kFadeTacho[] = {main_controls::kTachoState};
+const char* const kFadeTail[] = {main_controls::kCounter, main_controls::kEco};
 
 template <size_t N>
 std::vector<Board::Handle> resolve(Board& board, const char* const (&names)[N]) {
@@ -87,68 +88,68 @@ DetailedView::DetailedView(Board& board) : board_(board) {
                   board.handle(kInputLines[i].letter), kInputLines[i].mask};
   }
   auto h = [&board](const char* name) { return board.handle(name); };
-  shape9_ = h("Shape9");
-  label46_ = h("Label46");
-  label19_ = h("Label19");
-  label21_ = h("Label21");
-  label176_ = h("Label176");
-  label94_ = h("Label94");
-  label177_ = h("Label177");
-  label43_ = h("Label43");
-  label44_ = h("Label44");
-  label14_ = h("Label14");
-  label66_ = h("Label66");
-  label85_ = h("Label85");
-  label87_ = h("Label87");
-  label71_ = h("Label71");
-  label64_ = h("Label64");
-  label50_ = h("Label50");
-  label51_ = h("Label51");
-  label60_ = h("Label60");
-  label12_ = h("Label12");
-  label13_ = h("Label13");
-  label103_ = h("Label103");
-  label104_ = h("Label104");
-  label100_ = h("Label100");
-  label99_ = h("Label99");
-  bitBtn1_ = h("BitBtn1");
-  label49_ = h("Label49");
-  label55_ = h("Label55");
-  label57_ = h("Label57");
-  label68_ = h("Label68");
-  label52_ = h("Label52");
-  label53_ = h("Label53");
-  label32_ = h("Label32");
-  label33_ = h("Label33");
-  label56_ = h("Label56");
-  label106_ = h("Label106");
-  label28_ = h("Label28");
-  label96_ = h("Label96");
-  label98_ = h("Label98");
-  label107_ = h("Label107");
-  label26_ = h("Label26");
-  label24_ = h("Label24");
-  panel4_ = h("Panel4");
-  label90_ = h("Label90");
-  label89_ = h("Label89");
-  label92_ = h("Label92");
-  label115_ = h("Label115");
-  label116_ = h("Label116");
-  label117_ = h("Label117");
-  label119_ = h("Label119");
-  label162_ = h("Label162");
-  label161_ = h("Label161");
-  label231_ = h("Label231");
-  label39_ = h("Label39");
-  label179_ = h("Label179");
-  label182_ = h("Label182");
-  label185_ = h("Label185");
-  label187_ = h("Label187");
-  label180_ = h("Label180");
-  panel10_ = h("Panel10");
-  mobileEyePanel_ = h("MobileEyePanel");
-  tachoPanel_ = h("TachoPanel");
-  label193_ = h("Label193");
+  shape9_ = h(main_controls::kOutputLamp);
+  label46_ = h(main_controls::kOutputCaption);
+  label19_ = h(main_controls::kModemState);
+  label21_ = h(main_controls::kCsq);
+  label176_ = h(main_controls::kOperator);
+  label94_ = h(main_controls::kLacCid);
+  label177_ = h(main_controls::kOperatorCode);
+  label43_ = h(main_controls::kUsb);
+  label44_ = h(main_controls::kProtection);
+  label14_ = h(main_controls::kChargeState);
+  label66_ = h(main_controls::kTrack);
+  label85_ = h(main_controls::kAlarms);
+  label87_ = h(main_controls::kSystem);
+  label71_ = h(main_controls::kToTest);
+  label64_ = h(main_controls::kSinceReset);
+  label50_ = h(main_controls::kUnitDate);
+  label51_ = h(main_controls::kUnitTime);
+  label60_ = h(main_controls::kTemperature);
+  label12_ = h(main_controls::kSupply);
+  label13_ = h(main_controls::kBattery);
+  label103_ = h(main_controls::kAnalog1);
+  label104_ = h(main_controls::kAnalog2);
+  label100_ = h(main_controls::kArmingState);
+  label99_ = h(main_controls::kIgnitionState);
+  bitBtn1_ = h(main_controls::kReportButton);
+  label49_ = h(main_controls::kQueue);
+  label55_ = h(main_controls::kCourse);
+  label57_ = h(main_controls::kFixSat);
+  label68_ = h(main_controls::kCpuSleep);
+  label52_ = h(main_controls::kFixTime);
+  label53_ = h(main_controls::kFixDate);
+  label32_ = h(main_controls::kLat);
+  label33_ = h(main_controls::kLon);
+  label56_ = h(main_controls::kSpeed);
+  label106_ = h(main_controls::kAltitude);
+  label28_ = h(main_controls::kFixHdop);
+  label96_ = h(main_controls::kGpsSat);
+  label98_ = h(main_controls::kGpsHdop);
+  label107_ = h(main_controls::kGprs);
+  label26_ = h(main_controls::kGpsState);
+  label24_ = h(main_controls::kGpsPower);
+  panel4_ = h(main_controls::kGpsPanel);
+  label90_ = h(main_controls::kSmsOut);
+  label89_ = h(main_controls::kPdp);
+  label92_ = h(main_controls::kResets);
+  label115_ = h(main_controls::kIndex1);
+  label116_ = h(main_controls::kIndex2);
+  label117_ = h(main_controls::kUtcDiff);
+  label119_ = h(main_controls::kStartTime);
+  label162_ = h(main_controls::kGpsDistance);
+  label161_ = h(main_controls::kGpsDistanceCaption);
+  label231_ = h(main_controls::kJamming);
+  label39_ = h(main_controls::kSession);
+  label179_ = h(main_controls::kTrace);
+  label182_ = h(main_controls::kTcpTry);
+  label185_ = h(main_controls::kDays);
+  label187_ = h(main_controls::kCpuVcc);
+  label180_ = h(main_controls::kAccel3D);
+  panel10_ = h(main_controls::kCanPanel);
+  mobileEyePanel_ = h(main_controls::kMobileEyePanel);
+  tachoPanel_ = h(main_controls::kTachoPanel);
+  label193_ = h(main_controls::kCounter);
   board.setVisible(label231_, false);  // the jamming label appears with the first valid jamming report
   for (const char* name : kPositionLabels) positionLabels_.push_back(h(name));
   fadeBase_ = resolve(board, kFadeBase);

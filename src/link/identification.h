@@ -14,17 +14,18 @@
 
 #include "common/board.h"
 #include "link/device_identity.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 
 // Controls of the identity line and the sabotage caption that identification writes.
 namespace identity_controls {
-inline constexpr char kName[] = "Label120";      // "Name:" value, model name
-inline constexpr char kVersion[] = "Label122";   // "Ver:" value, firmware text
-inline constexpr char kPhone[] = "Label112";     // "Tel:" value, phone number
-inline constexpr char kSerial[] = "Label110";    // "S/N:" value, serial number
-inline constexpr char kNameLine[] = "Label123";  // the long info line
-inline constexpr char kSabotage2[] = "Label4";   // caption of the second sabotage input
+inline constexpr const char* kName = main_controls::kModelName;      // "Name:" value, model name
+inline constexpr const char* kVersion = main_controls::kFirmware;     // "Ver:" value, firmware text
+inline constexpr const char* kPhone = main_controls::kPhone;          // "Tel:" value, phone number
+inline constexpr const char* kSerial = main_controls::kSerial;        // "S/N:" value, serial number
+inline constexpr const char* kNameLine = main_controls::kInfoLine;    // the long info line
+inline constexpr const char* kSabotage2 = main_controls::kExternalSabotageCaption;  // second sabotage input
 }  // namespace identity_controls
 
 inline constexpr char kUnknownIdentity[] = "????";

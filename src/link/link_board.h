@@ -4,6 +4,8 @@
 #pragma once
 
 #include "common/board.h"
+#include "common/control_catalogue.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 
@@ -17,9 +19,16 @@ inline constexpr char kWarning[] = "Label17";              // blinking "Brak pol
 inline constexpr char kFrameCounter[] = "Label62";         // frame counter
 inline constexpr char kLogToFile[] = "CheckBox1";          // "Do pliku"
 inline constexpr char kLogDir[] = "DirectoryEdit1";        // log directory (WorkDir)
-// The panel a demonstration hides for the models without it.
-inline constexpr char kStatusPanel[] = "Panel8";
+// The panel a demonstration hides for the models without it (a main window control).
+inline constexpr const char* kStatusPanel = main_controls::kCountersPanel;
 }  // namespace link_controls
+
+// The link bar's catalogue: the controls of the link manager's board, with their captions, hints
+// and start-up visibility.
+Catalogue linkCatalogue();
+// The main window controls the link manager writes (identity line, sabotage caption, status
+// panel): a link manager used without the main window keeps them on a board of this catalogue.
+Catalogue linkWindowCatalogue();
 
 inline constexpr char kCaptionConnectStart[] = "Połacz (F1)";
 inline constexpr char kCaptionConnect[] = "Połacz";

@@ -81,6 +81,18 @@ BoardBinder::Type BoardBinder::typeOf(QWidget* w) {
   return Type::Frame;
 }
 
+std::vector<std::string> BoardBinder::unboundControls() const {
+  std::vector<std::string> out;
+  for (Board::Handle h = 0; h < board_.size(); ++h) {
+    bool bound = false;
+    if (h < byHandle_.size()) {
+      for (const Bound& b : byHandle_[h]) bound = bound || !b.widget.isNull();
+    }
+    if (!bound) out.push_back(board_.controlName(h));
+  }
+  return out;
+}
+
 void BoardBinder::bind(QWidget* widget) {
   const std::string name = widget->objectName().toStdString();
   const Board::Handle h = board_.handle(name);

@@ -31,6 +31,9 @@ class BoardBinder : public QObject {
   // Binds a widget to the control named by its objectName, applies the control's present state
   // and follows the user's edits. A widget can be bound to one board only.
   void bind(QWidget* widget);
+  // Controls of the board that no widget shows, in board order: a window must bind every control
+  // of its catalogue, so a control left out of the layout is found by a test, not by a user.
+  std::vector<std::string> unboundControls() const;
   // Applies every pending board change now (normally done by the queued flush).
   void flush();
   // Number of flushes that applied at least one change (for measurements and tests).

@@ -24,6 +24,7 @@
 #include "monitor/board_binder.h"
 #include "monitor/event_list_view.h"
 #include "monitor/form_builder.h"
+#include "session/main_controls.h"
 #include "widgets/clip_area.h"
 #include "widgets/console_memo.h"
 #include "widgets/drop_down_combo.h"
@@ -93,7 +94,7 @@ void attachConsole(ConsoleMemo* memo, ConsoleModel& model) {
 TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
     : QMainWindow(parent), session_(session), options_(std::move(options)) {
   initMonitorResources();
-  setObjectName("Form1");
+  setObjectName(main_controls::kWindow);
   settingsPath_ = options_.settingsPath.empty() ? defaultSettingsPath() : options_.settingsPath;
   QFont small = font();
   small.setPointSize(8);
@@ -138,7 +139,7 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   eventsView_->setEventModel(eventModel_);
 
   connectActions();
-  find<QWidget>("Panel13")->installEventFilter(this);
+  find<QWidget>(main_controls::kSimplePanel)->installEventFilter(this);
   updateViews();
   showPicture();
 
@@ -233,69 +234,69 @@ void TForm1::connectActions() {
   MonitorSession& s = session_;
 
   // Link bar and bottom line.
-  onClick("SpeedButton4", [&s] { s.connectButtonClicked(); });
-  connect(find<DropDownComboBox>("ComboBox2"), &DropDownComboBox::aboutToShowPopup, this, [this] {
+  onClick(link_controls::kConnectButton, [&s] { s.connectButtonClicked(); });
+  connect(find<DropDownComboBox>(link_controls::kPortBox), &DropDownComboBox::aboutToShowPopup, this, [this] {
     session_.refreshPortList();
     linkBinder_->flush();
   });
-  onClick("UsbPowerButton", [&s] { s.link().UsbPowerButtonClick(); });
-  onClick("BitBtn1", [this] { request(WindowRequest::Report); });
-  onClick("DirectoryButton", [this] { chooseDirectory(); });
-  onClick("SpeedButton1", [this] {
+  onClick(link_controls::kUsbPower, [&s] { s.link().UsbPowerButtonClick(); });
+  onClick(main_controls::kReportButton, [this] { request(WindowRequest::Report); });
+  onClick(main_controls::kDirectoryButton, [this] { chooseDirectory(); });
+  onClick(main_controls::kWidthButton, [this] {
     const int w = session_.widthButtonClicked(width());
     if (isMaximized()) showNormal();
     resize(w, height());
   });
 
   // Windows.
-  for (const char* name : {"SpeedButton5", "SpeedButton8"}) onClick(name, [this] { request(WindowRequest::Calibration); });
-  for (const char* name : {"SpeedButton6", "SpeedButton9"}) onClick(name, [this] { request(WindowRequest::Configuration); });
+  for (const char* name : {main_controls::kCalibrationButton, main_controls::kSimpleCalibrationButton}) onClick(name, [this] { request(WindowRequest::Calibration); });
+  for (const char* name : {main_controls::kConfigurationButton, main_controls::kSimpleConfigurationButton}) onClick(name, [this] { request(WindowRequest::Configuration); });
 
   // Views.
-  onClick("BitBtn3", [&s] { s.showSimpleView(); });
-  onClick("BitBtn2", [&s] { s.showDetailedView(); });
+  onClick(main_controls::kSimpleViewButton, [&s] { s.showSimpleView(); });
+  onClick(main_controls::kDetailedViewButton, [&s] { s.showDetailedView(); });
 
   // Commands and small actions.
-  onClick("Label93", [this] { session_.lacCidClicked(height(), width()); });
-  onClick("Label46", [&s] { s.outClicked(); });
-  onClick("Simple_Output", [&s] { s.simpleOutputClicked(); });
-  for (const char* name : {"SpeedButton13", "SpeedButton12"}) onClick(name, [&s] { s.batteryDisconnectClicked(); });
-  for (const char* name : {"SpeedButton14", "SpeedButton7"}) onClick(name, [&s] { s.firmwareUpdateClicked(); });
-  onClick("LogisticButton", [&s] { s.logisticClicked(1); });
-  onClick("SpeedButton10", [&s] { s.logisticClicked(2); });
-  onClick("SpeedButton11", [&s] { s.testEventClicked(); });
-  onClick("TachoLabel", [&s] { s.tachographTestClicked(); });
-  onClick("TachoLabel2", [&s] { s.tachographTestClicked(); });
-  onClick("TachoData", [&s] { s.tachographDataClicked(); });
-  onClick("TachoNrRej2", [&s] { s.tachographDataClicked(); });
-  connect(find<PictureBox>("Image17"), &PictureBox::doubleClicked, this, [&s] { s.tachographDataClicked(); });
+  onClick(main_controls::kLacCidCaption, [this] { session_.lacCidClicked(height(), width()); });
+  onClick(main_controls::kOutputCaption, [&s] { s.outClicked(); });
+  onClick(main_controls::kSimpleOutput, [&s] { s.simpleOutputClicked(); });
+  for (const char* name : {main_controls::kBatteryCutButton, main_controls::kSimpleBatteryCutButton}) onClick(name, [&s] { s.batteryDisconnectClicked(); });
+  for (const char* name : {main_controls::kFirmwareUpdateButton, main_controls::kSimpleFirmwareUpdateButton}) onClick(name, [&s] { s.firmwareUpdateClicked(); });
+  onClick(main_controls::kLogistic1Button, [&s] { s.logisticClicked(1); });
+  onClick(main_controls::kLogistic2Button, [&s] { s.logisticClicked(2); });
+  onClick(main_controls::kTestEventButton, [&s] { s.testEventClicked(); });
+  onClick(main_controls::kTachoState, [&s] { s.tachographTestClicked(); });
+  onClick(main_controls::kSimpleTachoState, [&s] { s.tachographTestClicked(); });
+  onClick(main_controls::kTachoDataButton, [&s] { s.tachographDataClicked(); });
+  onClick(main_controls::kSimpleTachoRegistration, [&s] { s.tachographDataClicked(); });
+  connect(find<PictureBox>(main_controls::kTachoPicture), &PictureBox::doubleClicked, this, [&s] { s.tachographDataClicked(); });
 
   // Service controls.
   const std::pair<const char*, ServiceButton> service[] = {
-      {"ServiceModemButton", ServiceButton::Modem}, {"ServiceGpsButton", ServiceButton::Gps},
-      {"ServiceNoneButton", ServiceButton::None},   {"DbButton", ServiceButton::Db},
-      {"ModemResetButton", ServiceButton::ModemReset}, {"TcpEndButton", ServiceButton::TcpEnd},
-      {"SleepButton", ServiceButton::Sleep},        {"CmButton", ServiceButton::FreeCommand},
-      {"Button4", ServiceButton::Counters}};
+      {main_controls::kServiceModemButton, ServiceButton::Modem}, {main_controls::kServiceGpsButton, ServiceButton::Gps},
+      {main_controls::kServiceNoneButton, ServiceButton::None},   {main_controls::kDbButton, ServiceButton::Db},
+      {main_controls::kModemResetButton, ServiceButton::ModemReset}, {main_controls::kTcpEndButton, ServiceButton::TcpEnd},
+      {main_controls::kSleepButton, ServiceButton::Sleep},        {main_controls::kFreeCommandButton, ServiceButton::FreeCommand},
+      {main_controls::kServiceCountersButton, ServiceButton::Counters}};
   for (const auto& [name, button] : service) onClick(name, [&s, button] { s.serviceButtonClicked(button); });
-  if (QLineEdit* debugLine = find<QComboBox>("ComboBox1")->lineEdit())
+  if (QLineEdit* debugLine = find<QComboBox>(main_controls::kDebugCommandBox)->lineEdit())
     connect(debugLine, &QLineEdit::returnPressed, this, [&s] { s.serviceButtonClicked(ServiceButton::Db); });
 
   // Analog inputs.
-  onClick("Label101", [&s] { s.analogCaptionClicked(1); });
-  onClick("Label102", [&s] { s.analogCaptionClicked(2); });
-  onClick("ShowAsTempIn1", [&s] { s.analogBoxClicked(1); });
-  onClick("ShowAsTempIn2", [&s] { s.analogBoxClicked(2); });
-  for (const char* name : {"Label208", "Simple_A1"}) onClick(name, [&s] { s.simpleAnalogClicked(1); });
-  for (const char* name : {"Label209", "Simple_A2"}) onClick(name, [&s] { s.simpleAnalogClicked(2); });
+  onClick(main_controls::kAnalog1Caption, [&s] { s.analogCaptionClicked(1); });
+  onClick(main_controls::kAnalog2Caption, [&s] { s.analogCaptionClicked(2); });
+  onClick(main_controls::kAnalog1AsTemperature, [&s] { s.analogBoxClicked(1); });
+  onClick(main_controls::kAnalog2AsTemperature, [&s] { s.analogBoxClicked(2); });
+  for (const char* name : {main_controls::kSimpleA1Caption, main_controls::kSimpleA1}) onClick(name, [&s] { s.simpleAnalogClicked(1); });
+  for (const char* name : {main_controls::kSimpleA2Caption, main_controls::kSimpleA2}) onClick(name, [&s] { s.simpleAnalogClicked(2); });
 
   // The driver key text to the clipboard.
   auto copyText = [this](const char* name) {
     const Board& board = session_.mainBoard();
     QGuiApplication::clipboard()->setText(QString::fromStdString(board.get(board.find(name)).text));
   };
-  connect(find<FramedLabel>("Label188"), &FramedLabel::doubleClicked, this, [copyText] { copyText("Label188"); });
-  onClick("Simple_IButton", [copyText] { copyText("Simple_IButton"); });
+  connect(find<FramedLabel>(main_controls::kDriverKey), &FramedLabel::doubleClicked, this, [copyText] { copyText(main_controls::kDriverKey); });
+  onClick(main_controls::kSimpleIButton, [copyText] { copyText(main_controls::kSimpleIButton); });
 
   // The unit picture: the other picture on a click, the manual on a double click.
   connect(image1_, &PictureBox::clicked, this, [this] {
@@ -333,14 +334,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     case QEvent::MouseButtonDblClick:
-      if (watched == find<QPlainTextEdit>("Memo3")->viewport()) {
+      if (watched == find<QPlainTextEdit>(main_controls::kLogisticMemo)->viewport()) {
         session_.sideMemoDoubleClicked();
         return true;
       }
       break;
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      if (watched->objectName() == QLatin1String("Panel13")) updateViews();
+      if (watched->objectName() == QLatin1String(main_controls::kSimplePanel)) updateViews();
       break;
     case QEvent::ToolTip: {
       auto* widget = qobject_cast<QWidget*>(watched);

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/format.h"
+#include "link/link_board.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 namespace {
@@ -29,26 +31,26 @@ void appendLine(std::string& memo, std::string_view line, bool& first) {
 }  // namespace
 
 MainWindowRules::MainWindowRules(Board& board, Board* link) : board_(board), link_(link) {
-  panel13_ = board_.handle("Panel13");
-  eventsView_ = board_.handle("EventsView");
-  memo3_ = board_.handle("Memo3");
-  image1_ = board_.handle("Image1");
-  label36_ = board_.handle("Label36");
-  capIndex_ = board_.handle("CapIndex");
-  label115_ = board_.handle("Label115");
-  label116_ = board_.handle("Label116");
-  speedButton1_ = board_.handle("SpeedButton1");
-  shape9_ = board_.handle("Shape9");
-  simpleOutput_ = board_.handle("Simple_Output");
+  panel13_ = board_.handle(main_controls::kSimplePanel);
+  eventsView_ = board_.handle(main_controls::kEventList);
+  memo3_ = board_.handle(main_controls::kLogisticMemo);
+  image1_ = board_.handle(main_controls::kUnitPicture);
+  label36_ = board_.handle(main_controls::kCanCaption);
+  capIndex_ = board_.handle(main_controls::kIndexCaption);
+  label115_ = board_.handle(main_controls::kIndex1);
+  label116_ = board_.handle(main_controls::kIndex2);
+  speedButton1_ = board_.handle(main_controls::kWidthButton);
+  shape9_ = board_.handle(main_controls::kOutputLamp);
+  simpleOutput_ = board_.handle(main_controls::kSimpleOutput);
 }
 
 void MainWindowRules::showSimpleView() {
   board_.setVisible(panel13_, true);
   board_.setVisible(eventsView_, true);
   for (std::string_view name : kServiceControls) setVisible(name, false);
-  setVisible("DirectoryEdit1", false);
-  setVisible("DirectoryButton", false);
-  setVisible("CheckBox1", false);
+  setVisible(link_controls::kLogDir, false);
+  setVisible(main_controls::kDirectoryButton, false);
+  setVisible(link_controls::kLogToFile, false);
 }
 
 void MainWindowRules::showDetailedView(bool serviceMode) {
@@ -56,22 +58,22 @@ void MainWindowRules::showDetailedView(bool serviceMode) {
   board_.setVisible(eventsView_, false);
   if (serviceMode) {
     for (std::string_view name : kServiceControls) setVisible(name, true);
-    setVisible("CmButton", true);
+    setVisible(main_controls::kFreeCommandButton, true);
   }
-  setVisible("ComboCmdButton", false);
-  setVisible("DirectoryEdit1", true);
-  setVisible("DirectoryButton", true);
-  setVisible("CheckBox1", true);
+  setVisible(main_controls::kFreeCommandBox, false);
+  setVisible(link_controls::kLogDir, true);
+  setVisible(main_controls::kDirectoryButton, true);
+  setVisible(link_controls::kLogToFile, true);
 }
 
 void MainWindowRules::applyServiceMode(bool simpleViewActive) {
   if (!simpleViewActive)
     for (std::string_view name : kServiceControls) setVisible(name, true);
-  setVisible("Button4", true);
-  setVisible("SpeedButton11", true);
+  setVisible(main_controls::kServiceCountersButton, true);
+  setVisible(main_controls::kTestEventButton, true);
 }
 
-void MainWindowRules::applyFreeCommandButton() { setVisible("CmButton", true); }
+void MainWindowRules::applyFreeCommandButton() { setVisible(main_controls::kFreeCommandButton, true); }
 
 void MainWindowRules::AdaptToUnit(const DeviceIdentity& unit) {
   const char model = unit.modelLetter;
@@ -85,38 +87,38 @@ void MainWindowRules::AdaptToUnit(const DeviceIdentity& unit) {
   // 2. MobileEye panels.
   const bool mobileEye = (model == 'A' && unit.firmwareCode >= 0x345) || (model == 'F' && unit.firmwareCode >= 0x355) ||
                          oneOf(model, "GHIPQR");
-  setVisible("MobileEyePanel", mobileEye);
-  setVisible("MobileEyePanel2", mobileEye);
+  setVisible(main_controls::kMobileEyePanel, mobileEye);
+  setVisible(main_controls::kSimpleMobileEyePanel, mobileEye);
 
   // 3. Tachograph panels.
   const bool tacho = oneOf(model, "HIPR");
-  setVisible("TachoPanel", tacho);
-  setVisible("TachoPanel2", tacho);
+  setVisible(main_controls::kTachoPanel, tacho);
+  setVisible(main_controls::kSimpleTachoPanel, tacho);
 
   // 4. Models without the internal sabotage input and inputs 2-4 in the simple view.
   const bool noSabotage = model == 'S' || model == 'T';
-  for (const char* name : {"Shape2", "Label73", "Label3", "We2Shape", "We3Shape", "We4Shape", "Simple_Sabot"})
+  for (const char* name : {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageAlarm, main_controls::kInternalSabotageCaption, main_controls::kSimpleInput2Lamp, main_controls::kSimpleInput3Lamp, main_controls::kSimpleInput4Lamp, main_controls::kSimpleSabot})
     setVisible(name, !noSabotage);
-  SetCaptionGreyed(board_, board_.handle("SCapSabot"), noSabotage);
+  SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleSabotCaption), noSabotage);
 
   // 5. Model 'S': no inputs 2-4, no second analog input, no counter.
   const bool small = model == 'S';
-  SetCaptionGreyed(board_, board_.handle("Label208"), small);
-  SetCaptionGreyed(board_, board_.handle("Label209"), small);
-  for (const char* name : {"Shape6", "Shape7", "Shape8", "Label7", "Label8", "Label9", "Label77", "Label78",
-                           "Label79", "Simple_A1", "Simple_A2", "Label102", "Label104", "ShowAsTempIn2",
-                           "Label193", "CapCounter", "Simple_Cnt", "SCapCnt"})
+  SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleA1Caption), small);
+  SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleA2Caption), small);
+  for (const char* name : {main_controls::kInput2Lamp, main_controls::kInput3Lamp, main_controls::kInput4Lamp, main_controls::kInput2Caption, main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kInput2Alarm, main_controls::kInput3Alarm,
+                           main_controls::kInput4Alarm, main_controls::kSimpleA1, main_controls::kSimpleA2, main_controls::kAnalog2Caption, main_controls::kAnalog2, main_controls::kAnalog2AsTemperature,
+                           main_controls::kCounter, main_controls::kCounterCaption, main_controls::kSimpleCnt, main_controls::kSimpleCntCaption})
     setVisible(name, !small);
 
   // 6. J1708 controls.
   const bool j1708 = (unit.extensionCode != -1 && (unit.extensionCode & 0xFFFF) == 0x35) || oneOf(model, "GPQR");
-  const bool wasShown = board_.get(board_.handle("J1708_Panel")).visible;
-  for (const char* name : {"J1708_Panel", "Simple_J1708", "J1708_Bevel", "J1708_Text"}) setVisible(name, j1708);
+  const bool wasShown = board_.get(board_.handle(main_controls::kJ1708Panel)).visible;
+  for (const char* name : {main_controls::kJ1708Panel, main_controls::kSimpleJ1708, main_controls::kSimpleJ1708Panel, main_controls::kSimpleJ1708Caption}) setVisible(name, j1708);
   if (!j1708 && wasShown) {
-    const Board::Handle led = board_.handle("J1708_Led");
+    const Board::Handle led = board_.handle(main_controls::kJ1708Lamp);
     board_.setTag(led, 0);
     board_.setBackground(led, colours::kWhite);
-    board_.setText(board_.handle("Simple_J1708"), "-");
+    board_.setText(board_.handle(main_controls::kSimpleJ1708), "-");
   }
 
   // 7. Logger index warning, from the record index digit at position 85.

@@ -11,13 +11,14 @@
 
 #include "common/board.h"
 #include "link/device_identity.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 
 // The controls the simple view hides and the detailed view shows again in service mode.
 inline constexpr std::string_view kServiceControls[] = {
-    "DbButton", "ComboBox1", "ServiceNoneButton", "ServiceGpsButton", "ServiceModemButton",
-    "ModemResetButton", "TcpEndButton", "SleepButton"};
+    main_controls::kDbButton, main_controls::kDebugCommandBox, main_controls::kServiceNoneButton, main_controls::kServiceGpsButton, main_controls::kServiceModemButton,
+    main_controls::kModemResetButton, main_controls::kTcpEndButton, main_controls::kSleepButton};
 
 // Window widths of the width button.
 inline constexpr int kNarrowWidth = 740;

@@ -90,10 +90,10 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   deps.watchDevices = options_.watchDevices;
   link_ = std::make_unique<LinkManager>(std::move(deps));
 
-  InstallMainControls(main_, &link_->board());
+  InstallMainControls(main_);
   rules_.setLinkBoard(&link_->board());
-  checkBox2_ = main_.handle("CheckBox2");
-  clockLabel_ = main_.handle("RxClock1");
+  checkBox2_ = main_.handle(main_controls::kFadeBox);
+  clockLabel_ = main_.handle(main_controls::kClock);
 
   ctx_ = std::make_unique<DecodeContext>(main_, link_->identity());
   ctx_->ServiceMode = switches_.ServiceMode;
@@ -140,8 +140,8 @@ MonitorSession::~MonitorSession() = default;
 
 void MonitorSession::applySettings(const MainSettings& settings) {
   applyMainSettings(settings, main_, link_->board());
-  main_.setVisible(main_.handle("Panel13"), settings.simpleView);
-  main_.setVisible(main_.handle("EventsView"), settings.eventsVisible);
+  main_.setVisible(main_.handle(main_controls::kSimplePanel), settings.simpleView);
+  main_.setVisible(main_.handle(main_controls::kEventList), settings.eventsVisible);
   if (!settings.firmwareServer.empty()) firmwareServer_ = settings.firmwareServer;
   hosts_ = settings;
 }
@@ -166,14 +166,14 @@ void MonitorSession::start() {
 
   fillServiceLists();
   // No unit yet, so no report, except in service mode.
-  main_.setEnabled(main_.handle("BitBtn1"), switches_.ServiceMode);
+  main_.setEnabled(main_.handle(main_controls::kReportButton), switches_.ServiceMode);
   link_->RefreshPortList();
   simple_.ResetSimpleView(ctx_->events);
   rules_.showFirstPicture();
   if (options_.vehicleDatabaseAtStart) {
     loadVehicleDatabase();
   } else {
-    main_.setText(main_.handle("Form1"), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+    main_.setText(main_.handle(main_controls::kWindow), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
   }
 }
 
@@ -184,7 +184,7 @@ void MonitorSession::loadVehicleDatabase() {
     MessageSink& sink = options_.messages ? *options_.messages : static_cast<MessageSink&>(quiet);
     vehicles_.LoadVehicleDatabase(vehicleDatabaseSearchDirs(options_.exeDir), sink);
   }
-  main_.setText(main_.handle("Form1"), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+  main_.setText(main_.handle(main_controls::kWindow), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
 }
 
 void MonitorSession::connectAttempt(const std::function<void()>& attempt) {
@@ -253,9 +253,9 @@ WindowRequest MonitorSession::hotKey(HotKey key) {
                                 !link_->board().get(link_controls::kConnectButton).checked);
       connectButtonClicked();
       return WindowRequest::None;
-    case HotKey::F5: return enabled("BitBtn1") ? WindowRequest::Report : WindowRequest::None;
-    case HotKey::F8: return enabled("SpeedButton5") ? WindowRequest::Calibration : WindowRequest::None;
-    case HotKey::F9: return enabled("SpeedButton6") ? WindowRequest::Configuration : WindowRequest::None;
+    case HotKey::F5: return enabled(main_controls::kReportButton) ? WindowRequest::Report : WindowRequest::None;
+    case HotKey::F8: return enabled(main_controls::kCalibrationButton) ? WindowRequest::Calibration : WindowRequest::None;
+    case HotKey::F9: return enabled(main_controls::kConfigurationButton) ? WindowRequest::Configuration : WindowRequest::None;
   }
   return WindowRequest::None;
 }

@@ -22,6 +22,7 @@
 #include "decode/status_frame_handler.h"
 #include "link/command_line.h"
 #include "link/link_manager.h"
+#include "session/main_controls.h"
 #include "vehicles/vehicle_database.h"
 #include "session/counter_dialog.h"
 #include "session/driver_key_list.h"
@@ -111,7 +112,7 @@ class MonitorSession {
   // --- The views.
   void showSimpleView();
   void showDetailedView();
-  bool simpleViewShown() const { return main_.get(main_.find("Panel13")).visible; }
+  bool simpleViewShown() const { return main_.get(main_.find(main_controls::kSimplePanel)).visible; }
 
   // --- User input.
   // F1 toggles the connect button; F5, F8 and F9 ask for their window only while their button is
@@ -204,7 +205,7 @@ class MonitorSession {
   bool vehiclesRead_ = false;
   const Clock* clock_;
   StartupSwitches switches_;
-  Board main_{"main"};
+  Board main_{mainCatalogue()};
   std::unique_ptr<UsbAdapterLibrary> ownUsb_;
   std::unique_ptr<LinkManager> link_;
   std::unique_ptr<DecodeContext> ctx_;

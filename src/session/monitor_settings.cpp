@@ -1,4 +1,6 @@
 #include "session/monitor_settings.h"
+#include "link/link_board.h"
+#include "session/main_controls.h"
 
 #include <QDir>
 #include <QSettings>
@@ -122,21 +124,21 @@ MainSettings collectMainSettings(const Board& main, const Board& link, MainSetti
     h = main.find(name);
     return h != Board::kNone ? &main.get(h) : nullptr;
   };
-  if (const Control* c = get("SpeedButton1")) {
+  if (const Control* c = get(main_controls::kWidthButton)) {
     m.widthButtonDown = c->checked;
     m.widthButtonCaption = c->text;
   }
-  if (const Control* c = get("DirectoryEdit1")) m.logDirectory = c->text;
-  if (const Control* c = get("ComboBox2")) {
+  if (const Control* c = get(link_controls::kLogDir)) m.logDirectory = c->text;
+  if (const Control* c = get(link_controls::kPortBox)) {
     m.portItems = c->items;
     m.port = c->text;
   }
-  if (const Control* c = get("CheckBox2")) m.fading = c->checked;
-  if (const Control* c = get("CheckBox1")) m.logToFile = c->checked;
-  if (const Control* c = get("CheckBox4")) m.autoAdapter = c->checked;
-  if (const Control* c = get("Panel13")) m.simpleView = c->visible;
-  if (const Control* c = get("EventsView")) m.eventsVisible = c->visible;
-  if (const Control* c = get("UsbPowerButton")) m.usbPower = c->checked;
+  if (const Control* c = get(main_controls::kFadeBox)) m.fading = c->checked;
+  if (const Control* c = get(link_controls::kLogToFile)) m.logToFile = c->checked;
+  if (const Control* c = get(link_controls::kAuto)) m.autoAdapter = c->checked;
+  if (const Control* c = get(main_controls::kSimplePanel)) m.simpleView = c->visible;
+  if (const Control* c = get(main_controls::kEventList)) m.eventsVisible = c->visible;
+  if (const Control* c = get(link_controls::kUsbPower)) m.usbPower = c->checked;
   return m;
 }
 
@@ -144,17 +146,17 @@ void applyMainSettings(const MainSettings& m, Board& main, Board& link) {
   auto edit = [&](std::string_view name) -> Control& {
     return link.contains(name) ? link.edit(name) : main.edit(name);
   };
-  auto& width = edit("SpeedButton1");
+  auto& width = edit(main_controls::kWidthButton);
   width.checked = m.widthButtonDown;
   width.text = m.widthButtonCaption.empty() ? "<<" : m.widthButtonCaption;
-  edit("DirectoryEdit1").text = m.logDirectory;
-  Control& port = edit("ComboBox2");
+  edit(link_controls::kLogDir).text = m.logDirectory;
+  Control& port = edit(link_controls::kPortBox);
   port.items = m.portItems;
   port.text = m.port;
-  edit("CheckBox2").checked = m.fading;
-  edit("CheckBox1").checked = m.logToFile;
-  edit("CheckBox4").checked = m.autoAdapter;
-  edit("UsbPowerButton").checked = m.usbPower;
+  edit(main_controls::kFadeBox).checked = m.fading;
+  edit(link_controls::kLogToFile).checked = m.logToFile;
+  edit(link_controls::kAuto).checked = m.autoAdapter;
+  edit(link_controls::kUsbPower).checked = m.usbPower;
   // Panel13 and EventsView are applied by showing the view (which also sets the other controls).
 }
 

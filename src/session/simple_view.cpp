@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/format.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 namespace {
@@ -28,31 +29,31 @@ std::string_view simpleModemResetReason(int reason) { return kResetReasons[reaso
 
 SimpleView::SimpleView(Board& board, const Clock& clock) : board_(board), clock_(clock) {
   auto r = [&](const char* name) { return board_.handle(name); };
-  label51_ = r("Label51"); label50_ = r("Label50"); label103_ = r("Label103"); label104_ = r("Label104");
-  label194_ = r("Label194"); label196_ = r("Label196"); label236_ = r("Label236"); label237_ = r("Label237");
-  label44_ = r("Label44"); label12_ = r("Label12"); label13_ = r("Label13"); label14_ = r("Label14");
-  label99_ = r("Label99"); shape9_ = r("Shape9"); label180_ = r("Label180"); canLed_ = r("CanLed");
-  label125_ = r("Label125"); label189_ = r("Label189"); label193_ = r("Label193"); label176_ = r("Label176");
-  label177_ = r("Label177"); label100_ = r("Label100"); label162_ = r("Label162"); label137_ = r("Label137");
-  label120_ = r("Label120"); label112_ = r("Label112"); label122_ = r("Label122"); label110_ = r("Label110");
+  label51_ = r(main_controls::kUnitTime); label50_ = r(main_controls::kUnitDate); label103_ = r(main_controls::kAnalog1); label104_ = r(main_controls::kAnalog2);
+  label194_ = r(main_controls::kProbe1); label196_ = r(main_controls::kProbe2); label236_ = r(main_controls::kExpander1); label237_ = r(main_controls::kExpander2);
+  label44_ = r(main_controls::kProtection); label12_ = r(main_controls::kSupply); label13_ = r(main_controls::kBattery); label14_ = r(main_controls::kChargeState);
+  label99_ = r(main_controls::kIgnitionState); shape9_ = r(main_controls::kOutputLamp); label180_ = r(main_controls::kAccel3D); canLed_ = r(main_controls::kCanLamp);
+  label125_ = r(main_controls::kCanVehicle); label189_ = r(main_controls::kAuthorization); label193_ = r(main_controls::kCounter); label176_ = r(main_controls::kOperator);
+  label177_ = r(main_controls::kOperatorCode); label100_ = r(main_controls::kArmingState); label162_ = r(main_controls::kGpsDistance); label137_ = r(main_controls::kCanTotalFuel);
+  label120_ = r(main_controls::kModelName); label112_ = r(main_controls::kPhone); label122_ = r(main_controls::kFirmware); label110_ = r(main_controls::kSerial);
 
-  link_ = r("Simple_Link"); time_ = r("Simple_Time"); power_ = r("Simple_Power"); bat_ = r("Simple_Bat");
-  gps_ = r("Simple_Gps"); gpsDist_ = r("Simple_GpsDist"); modem_ = r("Simple_Modem"); oper_ = r("Simple_Oper");
-  temp_ = r("Simple_Temp"); iButton_ = r("Simple_IButton"); auth_ = r("Simple_Auth"); acc_ = r("Simple_Acc");
-  r4851_ = r("Simple_R4851"); r4852_ = r("Simple_R4852"); extR4851_ = r("Simple_ExtR4851");
-  extR4852_ = r("Simple_ExtR4852"); can_ = r("Simple_Can"); canCar_ = r("Simple_CanCar"); dist_ = r("Simple_Dist");
-  rpm_ = r("Simple_Rpm"); speed_ = r("Simple_Speed"); fuel_ = r("Simple_Fuel"); totalFuel_ = r("Simple_TotalFuel");
-  a1_ = r("Simple_A1"); a2_ = r("Simple_A2"); ign_ = r("Simple_Ign"); arm_ = r("Simple_Arm");
-  output_ = r("Simple_Output"); input_ = r("Simple_Input"); sabot_ = r("Simple_Sabot"); cnt_ = r("Simple_Cnt");
-  accShape_ = r("AccShape"); uzbShape_ = r("UzbShape"); we1Shape_ = r("We1Shape"); we2Shape_ = r("We2Shape");
-  we3Shape_ = r("We3Shape"); we4Shape_ = r("We4Shape");
-  label219_ = r("Label219"); extLabel1_ = r("ExtLabel1"); label216_ = r("Label216"); label217_ = r("Label217");
-  capIButton_ = r("SCapIButton"); capAuth_ = r("SCapAuth"); capAcc_ = r("SCapAcc"); capR4851_ = r("SCapR4851");
-  capR4852_ = r("SCapR4852"); capExt1_ = r("SCapExtR4851"); capExt2_ = r("SCapExtR4852"); label210_ = r("Label210");
-  capCnt_ = r("SCapCnt");
-  label223_ = r("Label223"); label224_ = r("Label224"); label225_ = r("Label225"); label226_ = r("Label226");
-  label241_ = r("Label241");
-  imageCan_ = r("ImageCan"); speedButton12_ = r("SpeedButton12");
+  link_ = r(main_controls::kSimpleLink); time_ = r(main_controls::kSimpleTime); power_ = r(main_controls::kSimplePower); bat_ = r(main_controls::kSimpleBat);
+  gps_ = r(main_controls::kSimpleGps); gpsDist_ = r(main_controls::kSimpleGpsDist); modem_ = r(main_controls::kSimpleModem); oper_ = r(main_controls::kSimpleOper);
+  temp_ = r(main_controls::kSimpleTemp); iButton_ = r(main_controls::kSimpleIButton); auth_ = r(main_controls::kSimpleAuth); acc_ = r(main_controls::kSimpleAcc);
+  r4851_ = r(main_controls::kSimpleR4851); r4852_ = r(main_controls::kSimpleR4852); extR4851_ = r(main_controls::kSimpleExtR4851);
+  extR4852_ = r(main_controls::kSimpleExtR4852); can_ = r(main_controls::kSimpleCan); canCar_ = r(main_controls::kSimpleCanCar); dist_ = r(main_controls::kSimpleDist);
+  rpm_ = r(main_controls::kSimpleRpm); speed_ = r(main_controls::kSimpleSpeed); fuel_ = r(main_controls::kSimpleFuel); totalFuel_ = r(main_controls::kSimpleTotalFuel);
+  a1_ = r(main_controls::kSimpleA1); a2_ = r(main_controls::kSimpleA2); ign_ = r(main_controls::kSimpleIgn); arm_ = r(main_controls::kSimpleArm);
+  output_ = r(main_controls::kSimpleOutput); input_ = r(main_controls::kSimpleInput); sabot_ = r(main_controls::kSimpleSabot); cnt_ = r(main_controls::kSimpleCnt);
+  accShape_ = r(main_controls::kSimpleIgnitionLamp); uzbShape_ = r(main_controls::kSimpleArmingLamp); we1Shape_ = r(main_controls::kSimpleInput1Lamp); we2Shape_ = r(main_controls::kSimpleInput2Lamp);
+  we3Shape_ = r(main_controls::kSimpleInput3Lamp); we4Shape_ = r(main_controls::kSimpleInput4Lamp);
+  label219_ = r(main_controls::kSimpleModelName); extLabel1_ = r(main_controls::kSimplePhone); label216_ = r(main_controls::kSimpleFirmware); label217_ = r(main_controls::kSimpleSerial);
+  capIButton_ = r(main_controls::kSimpleIButtonCaption); capAuth_ = r(main_controls::kSimpleAuthCaption); capAcc_ = r(main_controls::kSimpleAccCaption); capR4851_ = r(main_controls::kSimpleR4851Caption);
+  capR4852_ = r(main_controls::kSimpleR4852Caption); capExt1_ = r(main_controls::kSimpleExtR4851Caption); capExt2_ = r(main_controls::kSimpleExtR4852Caption); label210_ = r(main_controls::kSimpleCanCaption);
+  capCnt_ = r(main_controls::kSimpleCntCaption);
+  label223_ = r(main_controls::kSimpleSpeedCaption); label224_ = r(main_controls::kSimpleFuelCaption); label225_ = r(main_controls::kSimpleDistCaption); label226_ = r(main_controls::kSimpleRpmCaption);
+  label241_ = r(main_controls::kSimpleTotalFuelCaption);
+  imageCan_ = r(main_controls::kSimpleCanPicture); speedButton12_ = r(main_controls::kSimpleBatteryCutButton);
 }
 
 void SimpleView::ResetSimpleView(EventState& events) {
@@ -315,10 +316,10 @@ void SimpleView::showCan() {
     board_.setVisible(imageCan_, true);
     for (H c : captions) BlackCaption(board_, c);
     BlackCaption(board_, label210_);
-    ShowSimple(board_, speed_, text(board_.handle("Label135")), kBlack);
-    ShowSimple(board_, fuel_, text(board_.handle("Label138")), kBlack);
-    ShowSimple(board_, dist_, text(board_.handle("Label141")), kBlack);
-    ShowSimple(board_, rpm_, text(board_.handle("Label139")), kBlack);
+    ShowSimple(board_, speed_, text(board_.handle(main_controls::kCanSpeed)), kBlack);
+    ShowSimple(board_, fuel_, text(board_.handle(main_controls::kCanFuelLevel)), kBlack);
+    ShowSimple(board_, dist_, text(board_.handle(main_controls::kCanDistance)), kBlack);
+    ShowSimple(board_, rpm_, text(board_.handle(main_controls::kCanRpm)), kBlack);
     ShowSimple(board_, totalFuel_, text(label137_), kBlack);
     board_.setVisible(totalFuel_, true);
   };

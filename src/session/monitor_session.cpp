@@ -125,6 +125,8 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   handlers.tachograph = [this](const FrameView& frame) { ShowTachographData(*ctx_, frame.payload); };
   handlers.sideMemo = [this](const FrameView& frame) { rules_.showSideMemo(cp1250ToUtf8(frame.text())); };
   link_->dispatcher().setEchoCommandAnswers(switches_.FreeCommandBox);
+  // The configuration protocol takes the other command answers from start-up, window open or not.
+  config_ = std::make_unique<ConfigService>(*link_, vehicles_, options_.messages, switches_.ServiceMode);
 
   // Identification: a new unit resets the per-unit state, every identification adapts the panels.
   Identification& identification = link_->identification();

@@ -22,6 +22,7 @@
 #include "decode/status_frame_handler.h"
 #include "link/command_line.h"
 #include "link/link_manager.h"
+#include "config/config_service.h"
 #include "session/main_controls.h"
 #include "vehicles/vehicle_database.h"
 #include "session/counter_dialog.h"
@@ -77,6 +78,8 @@ class MonitorSession {
   AccessoryState& accessories() { return accessories_; }
   const DeviceIdentity& identity() const { return link_->identity(); }
   VehicleDatabase& vehicles() { return vehicles_; }
+  // The configuration window's core: its board, rules and the read/write protocol.
+  ConfigService& config() { return *config_; }
   MainWindowRules& rules() { return rules_; }
   SimpleView& simpleView() { return simple_; }
   const StartupSwitches& switches() const { return switches_; }
@@ -213,6 +216,7 @@ class MonitorSession {
   EventList events_;
   std::unique_ptr<StatusFrameHandler> statusHandler_;
   VehicleDatabase vehicles_;
+  std::unique_ptr<ConfigService> config_;
   MainWindowRules rules_;
   SimpleView simple_;
   std::string firmwareServer_ = kDefaultFirmwareServer;

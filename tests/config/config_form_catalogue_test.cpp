@@ -11,16 +11,6 @@ namespace {
 
 namespace cc = config_controls;
 
-// The first items of a write, for the order checks.
-std::vector<std::string> firstItems(const std::string& items, size_t n) {
-  std::vector<std::string> out;
-  for (const Item& i : splitItems(items)) {
-    if (out.size() == n) break;
-    out.push_back(i.key + "=" + i.value);
-  }
-  return out;
-}
-
 TEST(ConfigCatalogue, StrictBoardKnowsEveryControlOnceAndNothingElse) {
   Board board(configCatalogue());  // throws when a name is listed twice
   EXPECT_EQ(board.size(), configControlSpecs().size());

@@ -1,8 +1,6 @@
-// The link manager: construction, the write path, the receive paths, the supervision tick and
+// The link manager: construction, the write path, the receive path, the supervision tick and
 // the recovery of an unplugged device. The connect procedure is in link_manager_connect.cpp.
 #include "link/link_manager.h"
-
-#include <QTimer>
 
 #include <cerrno>
 #include <filesystem>
@@ -44,8 +42,6 @@ LinkManager::LinkManager(LinkManagerDeps deps, QObject* parent)
   comm_.setBaudRate(br115200);
   comm_.setFlowControl(fcNone);
   comm_.setMonitorEvents(evRxChar);
-  comm_.OnRxChar = [this](TComm&, int count) { Comm1RxChar(count); };
-  comm_.OnHangUp = [this](TComm&) { onComHangUp(); };
 
   dispatcher_.attach(receiver_);
   FrameHandlers& h = dispatcher_.handlers();
@@ -58,61 +54,63 @@ LinkManager::LinkManager(LinkManagerDeps deps, QObject* parent)
     board_.setVisible(warningH_, false);
   };
 
-  RemoteServer::Events events;
-  events.listening = [this] { onTcpListening(); };
-  events.closed = [this] { onTcpClosed(); };
-  events.clientConnected = [this] { onTcpClientConnected(); };
-  events.clientDisconnected = [this] { onTcpClientDisconnected(); };
-  events.received = [this](std::span<const uint8_t> bytes) { feed(bytes); };
-  tcp_.setEvents(std::move(events));
-
-  usbTimer_ = new QTimer(this);
-  usbTimer_->setInterval(kUsbReadIntervalMs);
-  connect(usbTimer_, &QTimer::timeout, this, [this] { UsbReadTick(); });
+  usb_ = new UsbDirectTransport(this);
+  // Every transport's bytes take the one receive path; a device that goes away by itself waits
+  // to come back, a unit's connection that goes away leaves the server listening.
+  Transport::Events events;
+  events.bytesArrived = [this](std::span<const uint8_t> bytes) { feed(bytes); };
+  events.lost = [this] { deviceLost(); };
+  serial_.setEvents(events);
+  events.writeFailed = [this](int status) { onUsbWriteFailed(status); };
+  usb_->setEvents(events);
+  events.writeFailed = nullptr;
+  events.lost = [this] { onTcpClientDisconnected(); };
+  remote_.setEvents(events);
+  RemoteTransport::ServerEvents server;
+  server.listening = [this] { onTcpListening(); };
+  server.closed = [this] { onTcpClosed(); };
+  server.unitConnected = [this] { onTcpClientConnected(); };
+  remote_.setServerEvents(std::move(server));
 }
 
 LinkManager::~LinkManager() {
-  tcp_.setEvents({});
-  comm_.OnRxChar = nullptr;
-  comm_.OnHangUp = nullptr;
-  comm_.Close();
-  usbHandle_.reset();
+  remote_.setServerEvents({});
+  remote_.setEvents({});
+  serial_.setEvents({});
+  usb_->setEvents({});
+  activate(nullptr);
 }
 
-bool LinkManager::usbReadTimerActive() const { return usbTimer_->isActive(); }
+bool LinkManager::usbReadTimerActive() const { return usb_->readTimerActive(); }
+
+void LinkManager::UsbReadTick() { usb_->readTick(); }
 
 LinkTransport LinkManager::transport() const {
-  if (remoteMode_) return LinkTransport::TcpRemote;
-  if (usbHandle_) return LinkTransport::UsbDirect;
-  if (comm_.Enabled()) return LinkTransport::ComPort;
+  if (!active_) return LinkTransport::None;
+  // Remote mode counts from listening on; a device transport only while it is open.
+  if (active_ == &remote_ || active_->isOpen()) return active_->kind();
   return LinkTransport::None;
 }
 
-bool LinkManager::transportOpen() const {
-  return comm_.Enabled() || usbHandle_ != nullptr || (remoteMode_ && tcp_.hasClient());
+bool LinkManager::transportOpen() const { return active_ && active_->isOpen(); }
+
+void LinkManager::activate(Transport* transport) {
+  if (active_ && active_ != transport) active_->close();
+  active_ = transport;
+  ++transportGeneration_;
 }
 
 // --- Write path ----------------------------------------------------------------------------------
 
 void LinkManager::SendToDevice(std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return;
-  if (remoteMode_) {
-    tcp_.send(bytes);  // dropped when no unit is connected
-    return;
-  }
-  if (usbHandle_) {
-    uint32_t written = 0;
-    const int before = usbWriteStatus_;
-    usbWriteStatus_ = usbHandle_->write(bytes, written);
-    if (usbWriteStatus_ == kUsbDeviceNotFound) {
-      onUsbGone();
-    } else if (usbWriteStatus_ != kUsbOk) {
-      board_.setChecked(buttonH_, false);  // the link stays open
-      if (before == kUsbOk) reportAdapterStatus("write", usbWriteStatus_);
-    }
-    return;
-  }
-  if (comm_.Enabled()) comm_.Write(bytes.data(), static_cast<int>(bytes.size()));
+  // Remote mode with no unit connected, a demonstration or no link: the bytes are dropped.
+  if (!bytes.empty() && active_) active_->write(bytes);
+}
+
+void LinkManager::onUsbWriteFailed(int status) {
+  // The product releases only the button; the adapter stays open and its reading stops.
+  board_.setChecked(buttonH_, false);
+  reportAdapterStatus("write", status);
 }
 
 void LinkManager::SendDeviceCommand(std::string_view command) {
@@ -123,11 +121,11 @@ void LinkManager::SendDeviceCommand(std::string_view command) {
 
 void LinkManager::SendStatusPoll() {
   const auto [ain1, ain2] = analogServerValues ? analogServerValues() : std::pair<bool, bool>{false, false};
-  const uint8_t flags = statusPollFlags(remoteMode_, board_.get(konfigH_).checked, ain1, ain2);
+  const uint8_t flags = statusPollFlags(remoteMode(), board_.get(konfigH_).checked, ain1, ain2);
   SendToDevice(builder_.BuildStatusPoll(accessCode_, flags));
 }
 
-// --- Receive paths -------------------------------------------------------------------------------
+// --- Receive path --------------------------------------------------------------------------------
 
 void LinkManager::feed(std::span<const uint8_t> bytes) {
   if (receivedBytesTap) receivedBytesTap(bytes);
@@ -136,45 +134,6 @@ void LinkManager::feed(std::span<const uint8_t> bytes) {
     receiver_.FeedByte(byte);
     // A handler closed or replaced the link: the rest belongs to a connection that is gone.
     if (generation != transportGeneration_) return;
-  }
-}
-
-void LinkManager::Comm1RxChar(int) {
-  constexpr int kMaxPerEvent = 64 * 1024;
-  uint8_t buffer[4096];
-  const uint64_t generation = transportGeneration_;
-  int budget = kMaxPerEvent;
-  while (budget > 0 && comm_.Enabled() && generation == transportGeneration_) {
-    const int waiting = comm_.InQueCount();
-    if (waiting <= 0) break;
-    const int n = comm_.Read(buffer, std::min<int>({waiting, static_cast<int>(sizeof buffer), budget}));
-    if (n <= 0) break;
-    budget -= n;
-    feed(std::span<const uint8_t>(buffer, static_cast<size_t>(n)));
-  }
-}
-
-void LinkManager::UsbReadTick() {
-  if (!usbHandle_ || usbWriteStatus_ != kUsbOk) return;
-  uint32_t rx = 0, tx = 0;
-  const int status = usbHandle_->getStatus(rx, tx);
-  if (status == kUsbDeviceNotFound) {
-    onUsbGone();
-    return;
-  }
-  if (status != kUsbOk) return;
-  const uint64_t generation = transportGeneration_;
-  uint8_t buffer[4096];
-  while (rx > 0 && usbHandle_ && usbWriteStatus_ == kUsbOk && generation == transportGeneration_) {
-    uint32_t got = 0;
-    const int st = usbHandle_->read(buffer, std::min<uint32_t>(rx, sizeof buffer), got);
-    if (st == kUsbDeviceNotFound) {
-      onUsbGone();
-      return;
-    }
-    if (st != kUsbOk || got == 0) break;
-    rx -= std::min(rx, got);
-    feed(std::span<const uint8_t>(buffer, got));
   }
 }
 
@@ -251,18 +210,6 @@ void LinkManager::onTcpClientDisconnected() {
 
 // --- Unplugged devices ---------------------------------------------------------------------------
 
-void LinkManager::onComHangUp() {
-  // Event delivery has stopped; the descriptor of the vanished device is released at once.
-  comm_.Close();
-  deviceLost();
-}
-
-void LinkManager::onUsbGone() {
-  usbHandle_.reset();
-  usbTimer_->stop();
-  deviceLost();
-}
-
 void LinkManager::deviceLost() {
   ++transportGeneration_;
   reopen_.waiting = true;
@@ -296,7 +243,7 @@ void LinkManager::tryReopen() {
       board_.setEnabled(usbPowerH_, true);
       applyModemLines();
     } catch (const ECommError&) {
-      comm_.Close();
+      serial_.close();
       return false;
     }
     comName_ = comm_.DeviceName();
@@ -318,8 +265,7 @@ void LinkManager::tryReopen() {
         handle.reset();
         reopened = reopenedAsCom(node);
       } else {
-        usbHandle_ = std::move(handle);
-        setUpAdapter(reopen_.adapterDescription);
+        setUpAdapter(reopen_.adapterDescription, std::move(handle));
         reopened = true;
       }
     }
@@ -332,10 +278,11 @@ void LinkManager::tryReopen() {
 
   ++transportGeneration_;
   const std::string description = reopen_.adapterDescription;
-  rememberDevice(usbHandle_ ? std::string() : comName_, description);
+  const bool direct = active_ == usb_;
+  rememberDevice(direct ? std::string() : comName_, description);
   if (watcher_) watcher_->stop();
   // Polling resumes as after a connect; the unit is shown alive once it answers.
-  supervision_.start(usbHandle_ ? LinkTransport::UsbDirect : LinkTransport::ComPort, false);
+  supervision_.start(direct ? LinkTransport::UsbDirect : LinkTransport::ComPort, false);
 }
 
 }  // namespace vistrel

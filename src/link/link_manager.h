@@ -1,9 +1,10 @@
-// The link manager: the one connection between the program and a unit. The connect button and
-// the port box text decide what is opened: a demonstration model (no transport), the remote-mode
-// TCP server (a text beginning with a digit), a USB adapter of the unit family (by its
-// description, or "KORVEL GPS" with the "Auto" box) either through its tty node or directly, or a
-// serial device by name. Every outgoing byte goes through SendToDevice; every received byte,
-// whatever the transport, into the one FrameReceiver::FeedByte.
+// The link manager: the one connection between the program and a unit. A connect request (the
+// port box text and the "Auto" box, which the session reads off the link bar) decides which
+// transport is opened: a demonstration model, the remote-mode TCP server (a text beginning with a
+// digit), a USB adapter of the unit family (by its description, or "KORVEL GPS" with the "Auto"
+// box) either through its tty node or directly, or a serial device by name. Every outgoing byte
+// goes through SendToDevice to the open transport; every received byte, whatever the transport,
+// comes back through one receive path into the one FrameReceiver::FeedByte.
 //
 // The 200 ms supervision tick polls the unit (SupervisionTick: the app drives it from a QTimer,
 // tests call it directly), shows the link state in the link manager's board (control names of the
@@ -31,12 +32,14 @@
 #include "link/frame_receiver.h"
 #include "link/identification.h"
 #include "link/link_board.h"
+#include "link/demo_transport.h"
 #include "link/port_list.h"
+#include "link/remote_transport.h"
+#include "link/serial_transport.h"
 #include "link/supervision.h"
 #include "link/tcp_server.h"
 #include "link/usb_adapter.h"
-
-class QTimer;
+#include "link/usb_direct_transport.h"
 
 namespace vistrel {
 
@@ -53,6 +56,12 @@ struct LinkManagerDeps {
   std::function<void()> beep;
   // Watch udev for devices coming and going (off in tests on fake trees).
   bool watchDevices = true;
+};
+
+// What the connect button is to open, as the link bar shows it when the button goes down.
+struct ConnectRequest {
+  std::string portText;      // the port box text
+  bool autoAdapter = false;  // the "Auto" box: the family's own adapter first
 };
 
 class LinkManager : public QObject {
@@ -75,11 +84,15 @@ class LinkManager : public QObject {
   RemoteServer& tcpServer() { return tcp_; }
 
   // --- User actions.
-  // The connect button's click: its new state (checked = down) is already on the board.
-  void SpeedButton4Click();
+  // The connect button's click: its new state (checked = down) is already on the board; a button
+  // that went down opens what `request` names.
+  void SpeedButton4Click(const ConnectRequest& request);
+  // The same with the request read off this manager's own link bar (tests, scripted use).
+  void SpeedButton4Click() { SpeedButton4Click(linkBarRequest()); }
   // Puts the button down or up and runs its click (F1 and scripted use).
   void setConnectButton(bool down);
   void F1() { setConnectButton(!board_.get(buttonH_).checked); }
+  ConnectRequest linkBarRequest() const;
   // Fills the port box list: adapter descriptions, then serial devices (port box dropped down,
   // and once at start-up).
   void RefreshPortList();
@@ -94,31 +107,31 @@ class LinkManager : public QObject {
   // After a command: the next poll follows within `cap` ticks (PollCountdown := cap if above).
   void ShortenPoll(uint8_t cap) { supervision_.shortenPoll(cap); }
   // The configuration window's rule: 20 in remote mode, 4 otherwise.
-  void SetPollAfterConfigCommand() { supervision_.setPollCountdown(remoteMode_ ? 20 : 4); }
+  void SetPollAfterConfigCommand() { supervision_.setPollCountdown(remoteMode() ? 20 : 4); }
 
   // --- Timers.
   void SupervisionTick();
   void UsbReadTick();  // the 10 ms read loop of a directly driven adapter
   static constexpr int kSupervisionIntervalMs = 200;
-  static constexpr int kUsbReadIntervalMs = 10;
+  static constexpr int kUsbReadIntervalMs = UsbDirectTransport::kReadIntervalMs;
   bool usbReadTimerActive() const;
 
   // --- State read by the other windows.
   LinkTransport transport() const;
-  bool remoteMode() const { return remoteMode_; }
+  bool remoteMode() const { return active_ == &remote_; }
   bool LinkAlive() const { return supervision_.LinkAlive(); }
   uint32_t FramesSinceTick() const { return supervision_.FramesSinceTick(); }
   uint8_t PollCountdown() const { return supervision_.PollCountdown(); }
   uint8_t SilenceBudget() const { return supervision_.SilenceBudget(); }
   const Supervision& supervision() const { return supervision_; }
   char DemoCode() const { return DemoCode_; }
-  int lastUsbWriteStatus() const { return usbWriteStatus_; }
+  int lastUsbWriteStatus() const { return usb_->lastWriteStatus(); }
   uint32_t frameTotal() const { return frameTotal_; }
   // The device was unplugged and the link waits for it to come back.
   bool waitingForDevice() const { return reopen_.waiting; }
   // The device name of the open (or awaited) serial port.
   const std::string& comName() const { return comName_; }
-  bool usbAdapterOpen() const { return usbHandle_ != nullptr; }
+  bool usbAdapterOpen() const { return usb_->isOpen(); }
 
   // State setters for the supervision's own tests and for replays.
   void setLinkState(bool alive, uint32_t framesSinceTick, uint8_t countdown, uint8_t silenceBudget) {
@@ -140,8 +153,10 @@ class LinkManager : public QObject {
   uint32_t pollsSent() const { return pollsSent_; }
 
  private:
-  void Connect();
+  void Connect(const ConnectRequest& request);
   void Disconnect();
+  // Makes `transport` the link's transport (null: none).
+  void activate(Transport* transport);
   bool openComPort(const std::string& name);
   void comProcedure(const std::string& name);
   void comOpened();
@@ -149,8 +164,8 @@ class LinkManager : public QObject {
   // served all the same.
   void applyModemLines();
   void usbDirect(const std::string& description, std::unique_ptr<UsbAdapter> handle);
-  // Line settings of a directly driven adapter and its read loop.
-  void setUpAdapter(const std::string& description);
+  // Opens the directly driven adapter's transport and reports the settings it refused.
+  void setUpAdapter(const std::string& description, std::unique_ptr<UsbAdapter> handle);
   // Closes whatever a previous link left open, without touching the controls.
   void closeTransports();
   void startDemonstration(const struct DemoModel& model);
@@ -166,12 +181,10 @@ class LinkManager : public QObject {
   void reportAdapterStatus(const char* operation, int status);
   bool transportOpen() const;
   void pollScheduling();
-  void Comm1RxChar(int count);
+  // The one receive path: bytes of whatever transport, in order, into the receiver.
   void feed(std::span<const uint8_t> bytes);
 
   // Unplugged devices.
-  void onComHangUp();
-  void onUsbGone();
   void deviceLost();
   void tryReopen();
   void rememberDevice(const std::string& name, const std::string& adapterDescription);
@@ -181,6 +194,7 @@ class LinkManager : public QObject {
   void onTcpClosed();
   void onTcpClientConnected();
   void onTcpClientDisconnected();
+  void onUsbWriteFailed(int status);
 
   LinkManagerDeps deps_;
   Board board_{linkCatalogue()};
@@ -193,17 +207,19 @@ class LinkManager : public QObject {
   Identification identification_;
   TComm comm_;
   RemoteServer tcp_;
-  std::unique_ptr<UsbAdapter> usbHandle_;
-  QTimer* usbTimer_ = nullptr;
+  // The transports; at most one is the link's (active_).
+  SerialTransport serial_{comm_};
+  RemoteTransport remote_{tcp_};
+  UsbDirectTransport* usb_ = nullptr;
+  DemoTransport demo_;
+  Transport* active_ = nullptr;
   DeviceWatcher* watcher_ = nullptr;
 
   Board::Handle buttonH_, portBoxH_, autoH_, usbPowerH_, konfigH_, warningH_, counterH_, logToFileH_,
       logDirH_, statusPanelH_;
 
-  bool remoteMode_ = false;
   Supervision supervision_;
   char DemoCode_ = 0;
-  int usbWriteStatus_ = 0;
   uint32_t frameTotal_ = 0;
   uint32_t tickCount_ = 0;
   uint32_t pollsSent_ = 0;

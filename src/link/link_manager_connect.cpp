@@ -48,12 +48,16 @@ void LinkManager::reportAdapterStatus(const char* operation, int status) {
   reportLinkError(strPrintf(kAdapterCause, name.c_str(), operation, status, UsbStatusText(status)));
 }
 
-void LinkManager::SpeedButton4Click() {
+ConnectRequest LinkManager::linkBarRequest() const {
+  return ConnectRequest{board_.get(portBoxH_).text, board_.get(autoH_).checked};
+}
+
+void LinkManager::SpeedButton4Click(const ConnectRequest& request) {
   DemoCode_ = 0;
   board_.setText(warningH_, kNoLinkWarning);
   // A demonstration of a model without the status panel hid it; any new choice shows it again.
   windowBoard_->setVisible(statusPanelH_, true);
-  if (board_.get(buttonH_).checked) Connect();
+  if (board_.get(buttonH_).checked) Connect(request);
   else Disconnect();
 }
 
@@ -83,23 +87,18 @@ void LinkManager::showPortError() {
 }
 
 void LinkManager::closeTransports() {
-  ++transportGeneration_;
-  comm_.Close();
-  usbHandle_.reset();
-  usbTimer_->stop();
-  remoteMode_ = false;
-  tcp_.stop();
+  activate(nullptr);
   reopen_ = Reopen();
   if (watcher_) watcher_->stop();
   adapterDescription_.clear();
 }
 
-void LinkManager::Connect() {
+void LinkManager::Connect(const ConnectRequest& request) {
   // An adapter whose write failed released only the button and is still open: close it (and
   // anything else) so that the new link holds the only handle.
   closeTransports();
   supervision_.stop();
-  const std::string text = board_.get(portBoxH_).text;
+  const std::string& text = request.portText;
   if (text.empty()) {
     releaseButton();
     return;
@@ -111,9 +110,9 @@ void LinkManager::Connect() {
 
   try {
     if (text[0] >= '0' && text[0] <= '9') {
-      remoteMode_ = true;
+      activate(&remote_);
       std::string error;
-      if (!tcp_.start(text, &error)) throw LinkOpenError(strPrintf(kTcpCause, text.c_str(), error.c_str()));
+      if (!remote_.open(text, &error)) throw LinkOpenError(strPrintf(kTcpCause, text.c_str(), error.c_str()));
       board_.setEnabled(portBoxH_, false);
       return;
     }
@@ -121,7 +120,7 @@ void LinkManager::Connect() {
     std::unique_ptr<UsbAdapter> handle;
     std::string description;
     std::vector<UsbAdapterInfo> adapters;
-    if (deps_.usb && board_.get(autoH_).checked) {
+    if (deps_.usb && request.autoAdapter) {
       deps_.usb->listAdapters(adapters);
       for (const UsbAdapterInfo& adapter : adapters) {
         if (adapter.description != kKorvelAdapter) continue;
@@ -190,10 +189,8 @@ void LinkManager::comProcedure(const std::string& name) {
 }
 
 bool LinkManager::openComPort(const std::string& name) {
-  comm_.Close();
-  comm_.setDeviceName(name);
-  comm_.Open();
-  return comm_.Enabled();
+  activate(&serial_);
+  return serial_.open(name);
 }
 
 void LinkManager::applyModemLines() {
@@ -224,15 +221,12 @@ void LinkManager::comOpened() {
   rememberDevice(comName_, adapterDescription_);
 }
 
-void LinkManager::setUpAdapter(const std::string& description) {
-  // The product goes on whatever these report; the statuses that are not OK are shown.
+void LinkManager::setUpAdapter(const std::string& description, std::unique_ptr<UsbAdapter> handle) {
+  activate(usb_);
   adapterDescription_ = description;
-  reportAdapterStatus("baud rate", usbHandle_->setBaudRate(115200));
-  reportAdapterStatus("flow control", usbHandle_->setFlowControlNone());
-  reportAdapterStatus("RTS", usbHandle_->setRts(true));
-  reportAdapterStatus("DTR", usbHandle_->setDtr(true));
-  usbWriteStatus_ = kUsbOk;
-  usbTimer_->start();
+  // The product goes on whatever the settings report; the statuses that are not OK are shown.
+  for (const UsbDirectTransport::SettingStatus& failed : usb_->open(std::move(handle)))
+    reportAdapterStatus(failed.operation, failed.status);
 }
 
 void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbAdapter> handle) {
@@ -246,9 +240,7 @@ void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbA
       return;
     }
   }
-  ++transportGeneration_;
-  usbHandle_ = std::move(handle);
-  setUpAdapter(description);
+  setUpAdapter(description, std::move(handle));
   board_.setText(buttonH_, kCaptionPortOpen);
   board_.setEnabled(portBoxH_, false);
   openLogs();
@@ -259,14 +251,9 @@ void LinkManager::usbDirect(const std::string& description, std::unique_ptr<UsbA
 }
 
 void LinkManager::Disconnect() {
-  ++transportGeneration_;
-  comm_.Close();
-  usbHandle_.reset();
-  remoteMode_ = false;
-  usbTimer_->stop();
   // The server's closing names the button "Polacz"; after a Disconnect it reads "Połacz" like
-  // every idle state, so the server is stopped before the caption is set.
-  tcp_.stop();
+  // every idle state, so the transport is closed before the caption is set.
+  activate(nullptr);
   board_.setText(buttonH_, kCaptionConnect);
   releaseButton();
   board_.setEnabled(portBoxH_, true);
@@ -281,6 +268,8 @@ void LinkManager::Disconnect() {
 }
 
 void LinkManager::startDemonstration(const DemoModel& model) {
+  activate(&demo_);
+  demo_.open(model);
   board_.setText(warningH_, DemoWarningText(model.portText));
   board_.setVisible(warningH_, true);
   DemoCode_ = model.code;
@@ -307,7 +296,7 @@ void LinkManager::RefreshPortList() {
 }
 
 void LinkManager::UsbPowerButtonClick() {
-  if (!comm_.Enabled()) return;
+  if (active_ != &serial_ || !comm_.Enabled()) return;
   try {
     comm_.SetDTRState(board_.get(usbPowerH_).checked);
   } catch (const ECommError& e) {

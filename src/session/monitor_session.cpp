@@ -127,6 +127,9 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   link_->dispatcher().setEchoCommandAnswers(switches_.FreeCommandBox);
   // The configuration protocol takes the other command answers from start-up, window open or not.
   config_ = std::make_unique<ConfigService>(*link_, vehicles_, options_.messages, switches_.ServiceMode);
+  // The installation report reads the main window's displays and the configuration summary.
+  report_ = std::make_unique<ReportSession>(*this);
+  report_->useConfig(config_->protocol());
 
   // Identification: a new unit resets the per-unit state, every identification adapts the panels.
   Identification& identification = link_->identification();
@@ -145,12 +148,16 @@ void MonitorSession::applySettings(const MainSettings& settings) {
   main_.setVisible(main_.handle(main_controls::kSimplePanel), settings.simpleView);
   main_.setVisible(main_.handle(main_controls::kEventList), settings.eventsVisible);
   if (!settings.firmwareServer.empty()) firmwareServer_ = settings.firmwareServer;
+  if (!settings.reportDesk.empty()) report_->generator().setReportDesk(settings.reportDesk);
+  report_->form().setSaveScreenshot(settings.saveScreenshot);
   hosts_ = settings;
 }
 
 MainSettings MonitorSession::collectSettings() const {
   MainSettings base;
   base.firmwareServer = firmwareServer_;
+  base.reportDesk = report_->generator().reportDesk();
+  base.saveScreenshot = report_->form().saveScreenshot();
   base.mapServer = hosts_.mapServer;
   base.secondMapServer = hosts_.secondMapServer;
   base.webPage = hosts_.webPage;
@@ -189,6 +196,11 @@ void MonitorSession::loadVehicleDatabase() {
   main_.setText(main_.handle(main_controls::kWindow), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
 }
 
+// What the connect button is to open, as the link bar shows it: the port box text and "Auto".
+static ConnectRequest linkBarConnectRequest(Board& linkBar) {
+  return ConnectRequest{linkBar.get(link_controls::kPortBox).text, linkBar.get(link_controls::kAuto).checked};
+}
+
 void MonitorSession::connectAttempt(const std::function<void()>& attempt) {
   portErrorShown_ = false;
   attempt();
@@ -207,13 +219,15 @@ void MonitorSession::connectAttempt(const std::function<void()>& attempt) {
 void MonitorSession::connectPort(const std::string& portText) {
   Board& b = link_->board();
   b.setText(b.handle(link_controls::kPortBox), portText);
-  connectAttempt([this] { link_->setConnectButton(true); });
+  b.setChecked(b.handle(link_controls::kConnectButton), true);
+  connectAttempt([this] { link_->SpeedButton4Click(linkBarConnectRequest(link_->board())); });
 }
 
 void MonitorSession::connectButtonClicked() {
   const bool down = link_->board().get(link_controls::kConnectButton).checked;
-  if (down) connectAttempt([this] { link_->SpeedButton4Click(); });
-  else link_->SpeedButton4Click();
+  const ConnectRequest request = linkBarConnectRequest(link_->board());
+  if (down) connectAttempt([this, &request] { link_->SpeedButton4Click(request); });
+  else link_->SpeedButton4Click(request);
 }
 
 void MonitorSession::disconnect() {

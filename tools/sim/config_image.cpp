@@ -220,6 +220,14 @@ bool ConfigImage::applyWrite(std::string_view items) {
   return true;
 }
 
+std::string ConfigImage::dumpText() const {
+  std::string text;
+  for (const auto& k : kKeys) {
+    if (!k.writeOnly) text += std::string(k.name) + "=" + valueText(k.name) + "\n";
+  }
+  return text;
+}
+
 ConfigImage ConfigImage::defaultsFor(const UnitProfile& p) {
   ConfigImage c;
   auto set = [&](std::string_view key, uint32_t v) { c.setValue(key, v); };

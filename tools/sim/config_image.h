@@ -51,6 +51,9 @@ class ConfigImage {
   void setValue(std::string_view key, uint32_t value);
 
   const std::array<uint8_t, kSize>& bytes() const { return bytes_; }
+  // Every key a read can return, one "KEY=value" line each in the key's syntax, in image order
+  // (the simulator's --config-dump file).
+  std::string dumpText() const;
 
  private:
   std::array<uint8_t, kSize> bytes_{};

@@ -114,6 +114,22 @@ int main(int argc, char** argv) {
     schedulePump();
   });
   unit->commandReceived = [&commandLog](std::string_view text) { commandLog.command(text); };
+  if (!o.configDump.empty()) {
+    // Written whole to a new file and renamed, so a reader never sees half an image.
+    auto dump = [path = o.configDump](const ConfigImage& image) {
+      const std::string temporary = path + ".new";
+      std::FILE* f = std::fopen(temporary.c_str(), "w");
+      if (!f) {
+        std::fprintf(stderr, "vistrel-sim: cannot write %s\n", temporary.c_str());
+        return;
+      }
+      const std::string text = image.dumpText();
+      const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+      if (std::fclose(f) == 0 && ok) std::rename(temporary.c_str(), path.c_str());
+    };
+    unit->configChanged = dump;
+    dump(unit->config());
+  }
 
   if (o.pty) {
     transport = std::make_unique<PtyTransport>(o.linkPath, events);

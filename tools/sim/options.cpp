@@ -44,6 +44,8 @@ const char* const kSimUsage =
     "                         \"CMD \" and a command frame's text, or \"RAW \" and a raw service\n"
     "                         command's bytes up to its zero byte; bytes outside 0x20-0x7E and\n"
     "                         '<' are written as <XX>\n"
+    "  --config-dump FILE     write the configuration image to FILE (KEY=value lines) at the\n"
+    "                         start and again after every write command that changed it\n"
     "  --help                 this text\n";
 
 namespace {
@@ -150,6 +152,12 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
       if (!value(&o.logCommands)) return r;
       if (o.logCommands.empty()) {
         r.error = "--log-commands needs a file";
+        return r;
+      }
+    } else if (a == "--config-dump") {
+      if (!value(&o.configDump)) return r;
+      if (o.configDump.empty()) {
+        r.error = "--config-dump needs a file";
         return r;
       }
     } else if (a == "--exit-after") {

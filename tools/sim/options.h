@@ -18,6 +18,7 @@ struct SimOptions {
   std::string linkPath;       // --link PATH
   double exitAfter = -1;      // --exit-after N: a safety net for scripts and tests
   std::string logCommands;    // --log-commands FILE: every received command, one line each
+  std::string configDump;     // --config-dump FILE: the configuration image, rewritten on each change
   bool help = false;
   UnitProfile profile;
   UnitOptions unit;

@@ -117,6 +117,7 @@ void SimUnit::answerCommand(const Request& r) {
   if (startsWith(cmd, "GPS?ZAP:") || startsWith(cmd, "GPS:ZAP:")) {
     const bool ok = config_.applyWrite(std::string_view(cmd).substr(8));
     if (ok) events_.push({'#', ']', 0x80, {}});  // configuration changed from the USB channel
+    if (ok && configChanged) configChanged(config_);
     sendAnswer('X', 'K', id, ok ? "ZAP OK" : "ZAP ER");
     return;
   }

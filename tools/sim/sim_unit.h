@@ -42,6 +42,8 @@ class SimUnit {
 
   // Called with the text of every command frame received, before it is answered.
   std::function<void(std::string_view text)> commandReceived;
+  // Run after a write command changed the configuration image.
+  std::function<void(const ConfigImage&)> configChanged;
 
   // Bytes from the PC.
   void feed(std::span<const uint8_t> bytes);

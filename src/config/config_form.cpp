@@ -120,6 +120,12 @@ ConfigForm::ConfigForm(const VehicleDatabase& vehicles) : vehicles_(vehicles), b
 
 void ConfigForm::FillVehicleList() { vistrel::FillVehicleList(board_, vehicles_); }
 
+int32_t RpmDividerFromMeasurement(uint32_t divider, uint16_t measured, uint16_t wanted) {
+  if (wanted == 0) return -1;
+  const int64_t d = static_cast<int64_t>(divider) * measured / wanted;  // below 2^48: no overflow
+  return static_cast<int32_t>(static_cast<uint64_t>(d) & 0xFFFF);
+}
+
 // --- Showing ----------------------------------------------------------------------------------
 
 void ConfigForm::Show(const ConfigUnit& unit) {

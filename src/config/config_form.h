@@ -50,6 +50,12 @@ inline constexpr std::array<std::string_view, 5> kAnalogProfileEntries = {
     "-- nie zmieniaj --", "Ustaw dla analogowej sondy paliwa", "Ustaw dla pomiaru paliwa FLM",
     "Ustaw dla plywaka paliwa w zbiorniku", "Ustaw dla czujnika temperatury"};
 
+// The pulse calibration rule: the divider that makes the unit report `wanted` where it now reports
+// `measured` with `divider` (the unit reports pulses x 256 / divider). 64-bit arithmetic truncating
+// toward zero, cut to the low 16 bits as the divider field holds them; -1 when `wanted` is 0 (the
+// dialog then stays open).
+int32_t RpmDividerFromMeasurement(uint32_t divider, uint16_t measured, uint16_t wanted);
+
 class ConfigForm {
  public:
   // The board is made from the window's catalogue with every fixed list filled and the vehicle

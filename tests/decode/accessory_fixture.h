@@ -13,6 +13,7 @@
 #include "decode/accessory_state.h"
 #include "decode/block_chain.h"
 #include "decode/decode_context.h"
+#include "support/catalogue_check.h"
 #include "vehicles/vehicle_database.h"
 
 namespace vistrel::test {
@@ -20,7 +21,7 @@ namespace vistrel::test {
 inline constexpr uint32_t kFirmware300 = 0x30000;
 
 struct AccessoryUnit {
-  Board board{"main"};
+  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
   Board config{"config"};
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};

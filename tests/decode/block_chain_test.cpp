@@ -12,6 +12,7 @@
 #include "decode/decode_context.h"
 #include "decode/event_record.h"
 #include "decode/status_decoder.h"
+#include "support/catalogue_check.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {
@@ -20,7 +21,7 @@ namespace {
 using test::StatusPayloadBuilder;
 
 struct Unit {
-  Board board{"main"};
+  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
   Unit() { identity.firmwareNumber = kFirmware191; }

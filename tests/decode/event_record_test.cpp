@@ -12,6 +12,7 @@
 #include "decode/event_names.h"
 #include "decode/event_record.h"
 #include "decode/formatters.h"
+#include "support/catalogue_check.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {
@@ -23,7 +24,7 @@ using test::StatusPayloadBuilder;
 const uint32_t kWhen = civilToUnitTime({2016, 3, 5, 14, 7, 9});
 
 struct Fixture {
-  Board board{"main"};
+  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
   int polls = 0;

@@ -13,6 +13,7 @@
 #include "decode/event_record.h"
 #include "decode/formatters.h"
 #include "decode/status_decoder.h"
+#include "support/catalogue_check.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {
@@ -24,7 +25,7 @@ constexpr uint32_t kFirmware344 = 0x30404;
 const uint32_t kRecordTime = civilToUnitTime({2016, 3, 5, 14, 7, 9});
 
 struct Unit {
-  Board board{"main"};
+  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
   explicit Unit(uint32_t firmware = kFirmware344) { identity.firmwareNumber = firmware; }

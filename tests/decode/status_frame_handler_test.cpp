@@ -14,6 +14,7 @@
 #include "link/frame_builder.h"
 #include "link/frame_dispatcher.h"
 #include "link/frame_receiver.h"
+#include "support/catalogue_check.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {
@@ -25,7 +26,7 @@ using test::unitFrame;
 const uint32_t kWhen = civilToUnitTime({2016, 3, 5, 14, 7, 9});
 
 struct Session {
-  Board board{"main"};
+  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
   EventList events;

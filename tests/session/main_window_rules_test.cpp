@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "link/link_board.h"
 #include "session/main_controls.h"
 
 namespace vistrel {
@@ -26,9 +27,11 @@ DeviceIdentity unit(char model, uint16_t firmwareCode, char canType = '5', int64
 
 class MainWindowRulesTest : public ::testing::Test {
  protected:
-  MainWindowRulesTest() : rules((InstallMainControls(board), board)) {}
-  bool visible(const char* name) { return board.get(name).visible; }
-  Board board{"main"};
+  MainWindowRulesTest() : rules((InstallMainControls(board), board), &link) {}
+  bool visible(const char* name) { return (link.contains(name) ? link : board).get(name).visible; }
+  // Strict boards: a rule resolving a name outside the window's catalogues fails the test.
+  Board board{mainCatalogue()};
+  Board link{linkCatalogue()};
   MainWindowRules rules;
 };
 
@@ -164,9 +167,10 @@ TEST_F(MainWindowRulesTest, ViewSwitchingHidesAndRestoresTheServiceControls) {
   EXPECT_TRUE(visible("DirectoryEdit1"));
 
   // Outside service mode the service controls stay hidden.
-  Board plain;
+  Board plain{mainCatalogue()};
+  Board plainLink{linkCatalogue()};
   InstallMainControls(plain);
-  MainWindowRules plainRules(plain);
+  MainWindowRules plainRules(plain, &plainLink);
   plainRules.showSimpleView();
   plainRules.showDetailedView(false);
   for (std::string_view name : kServiceControls) EXPECT_FALSE(plain.get(name).visible) << name;

@@ -44,7 +44,7 @@ class SimpleViewTest : public ::testing::Test {
 
   const Control& c(const char* name) { return board.get(name); }
 
-  Board board{"main"};
+  Board board{mainCatalogue()};  // strict: the view resolving another name fails the test
   FakeClock clock;
   SimpleView view;
   StatusSnapshot snapshot;

@@ -185,6 +185,8 @@ std::optional<CalibrationAutosave> parseAutosave(std::string_view text) {
     std::string_view line = text.substr(pos, eol - pos);
     pos = eol + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // No field holds a carriage return (the writer turns them into spaces).
+    if (line.find('\r') != std::string_view::npos) return std::nullopt;
     if (ended) {
       if (!line.empty()) return std::nullopt;
       continue;

@@ -23,6 +23,7 @@
 #include "link/link_board.h"
 #include "monitor/board_binder.h"
 #include "monitor/event_list_view.h"
+#include "calibration/ui/tform3.h"
 #include "monitor/form_builder.h"
 #include "session/main_controls.h"
 #include "widgets/clip_area.h"
@@ -151,6 +152,9 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   timer_->setInterval(MonitorSession::kTickIntervalMs);
   connect(timer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
   if (options_.startTimer) timer_->start();
+  // The calibration window is created once and only hidden when closed, so its table survives.
+  calibrationWindow_ = new TForm3(session_.calibration(), options_.startTimer, this);
+  openCalibration = [this] { calibrationWindow_->showWindow(); };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
   if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });

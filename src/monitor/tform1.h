@@ -23,6 +23,7 @@ class EventListModel;
 class EventListView;
 class FormBuilder;
 class PictureBox;
+class TForm3;
 
 struct TForm1Options {
   std::string settingsPath;   // the INI file; the user's default when empty
@@ -50,6 +51,8 @@ class TForm1 : public QMainWindow {
   std::function<void()> openReport;
   std::function<void()> openCalibration;
   std::function<void()> openConfiguration;
+  // The calibration window, created with this window and kept until the end.
+  TForm3* calibrationWindow() const { return calibrationWindow_; }
 
   static constexpr int kInitialWidth = 1200;
   static constexpr int kInitialHeight = 735;
@@ -97,6 +100,7 @@ class TForm1 : public QMainWindow {
   EventListModel* eventModel_ = nullptr;
   EventListView* eventsView_ = nullptr;
   PictureBox* image1_ = nullptr;
+  TForm3* calibrationWindow_ = nullptr;
   int shownPicture_ = -1;
   bool settingsSaved_ = false;
 };

@@ -112,6 +112,19 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   powerDownTimer_->setInterval(kPowerDownDelayMs);
   QObject::connect(powerDownTimer_.get(), &QTimer::timeout, [this] { powerDownDue(); });
 
+  // The calibration window: readings of every status frame while it is shown, a red lamp while
+  // the unit does not answer; its files go under the log directory.
+  CalibrationDeps calibrationDeps;
+  calibrationDeps.clock = clock_;
+  calibrationDeps.messages = options_.messages;
+  calibrationDeps.workDir = [this] { return link_->board().get(link_controls::kLogDir).text; };
+  calibrationDeps.unitSerial = [this] { return identity().serial(); };
+  calibrationDeps.beep = options_.beep;
+  calibration_ = std::make_unique<CalibrationCore>(std::move(calibrationDeps));
+  ctx_->windows.calibrationShown = [this] { return calibration_->shown(); };
+  ctx_->windows.updateReadings = [this](const CalibrationReadings& r) { calibration_->UpdateReadings(r); };
+  link_->linkNotAliveHooks.push_back([this] { calibration_->LinkNotAlive(); });
+
   events_.setSimpleViewShown([this] { return simpleViewShown(); });
   simple_.sendStatusPoll = [this] { link_->SendStatusPoll(); };
   link_->analogServerValues = [this] {

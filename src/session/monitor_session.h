@@ -22,6 +22,7 @@
 #include "decode/status_frame_handler.h"
 #include "link/command_line.h"
 #include "link/link_manager.h"
+#include "calibration/calibration_core.h"
 #include "config/config_service.h"
 #include "session/main_controls.h"
 #include "vehicles/vehicle_database.h"
@@ -76,6 +77,8 @@ class MonitorSession {
   EventList& events() { return events_; }
   DecodeContext& decode() { return *ctx_; }
   AccessoryState& accessories() { return accessories_; }
+  // The calibration window's core, owned from start-up whether the window is shown or not.
+  CalibrationCore& calibration() { return *calibration_; }
   const DeviceIdentity& identity() const { return link_->identity(); }
   VehicleDatabase& vehicles() { return vehicles_; }
   // The configuration window's core: its board, rules and the read/write protocol.
@@ -215,6 +218,7 @@ class MonitorSession {
   AccessoryState accessories_;
   EventList events_;
   std::unique_ptr<StatusFrameHandler> statusHandler_;
+  std::unique_ptr<CalibrationCore> calibration_;
   VehicleDatabase vehicles_;
   std::unique_ptr<ConfigService> config_;
   MainWindowRules rules_;

@@ -25,6 +25,7 @@
 #include "monitor/event_list_view.h"
 #include "calibration/ui/tform3.h"
 #include "monitor/form_builder.h"
+#include "report/ui/traport_form.h"
 #include "session/main_controls.h"
 #include "widgets/clip_area.h"
 #include "widgets/console_memo.h"
@@ -155,6 +156,9 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   // The calibration window is created once and only hidden when closed, so its table survives.
   calibrationWindow_ = new TForm3(session_.calibration(), options_.startTimer, this);
   openCalibration = [this] { calibrationWindow_->showWindow(); };
+  // The report window is created once and reused; the report button and F5 make a report.
+  new TRaportForm(session_.report().generator(), this);
+  openReport = [this] { session_.report().BitBtn1Click(); };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
   if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });

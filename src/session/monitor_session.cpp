@@ -140,6 +140,9 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   link_->dispatcher().setEchoCommandAnswers(switches_.FreeCommandBox);
   // The configuration protocol takes the other command answers from start-up, window open or not.
   config_ = std::make_unique<ConfigService>(*link_, vehicles_, options_.messages, switches_.ServiceMode);
+  // The installation report reads the main window's displays and the configuration summary.
+  report_ = std::make_unique<ReportSession>(*this);
+  report_->useConfig(config_->protocol());
 
   // Identification: a new unit resets the per-unit state, every identification adapts the panels.
   Identification& identification = link_->identification();
@@ -158,12 +161,16 @@ void MonitorSession::applySettings(const MainSettings& settings) {
   main_.setVisible(main_.handle(main_controls::kSimplePanel), settings.simpleView);
   main_.setVisible(main_.handle(main_controls::kEventList), settings.eventsVisible);
   if (!settings.firmwareServer.empty()) firmwareServer_ = settings.firmwareServer;
+  if (!settings.reportDesk.empty()) report_->generator().setReportDesk(settings.reportDesk);
+  report_->form().setSaveScreenshot(settings.saveScreenshot);
   hosts_ = settings;
 }
 
 MainSettings MonitorSession::collectSettings() const {
   MainSettings base;
   base.firmwareServer = firmwareServer_;
+  base.reportDesk = report_->generator().reportDesk();
+  base.saveScreenshot = report_->form().saveScreenshot();
   base.mapServer = hosts_.mapServer;
   base.secondMapServer = hosts_.secondMapServer;
   base.webPage = hosts_.webPage;

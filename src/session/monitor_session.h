@@ -30,6 +30,7 @@
 #include "session/driver_key_list.h"
 #include "session/main_window_rules.h"
 #include "session/monitor_settings.h"
+#include "session/report_session.h"
 #include "session/simple_view.h"
 
 class QTimer;
@@ -83,6 +84,8 @@ class MonitorSession {
   VehicleDatabase& vehicles() { return vehicles_; }
   // The configuration window's core: its board, rules and the read/write protocol.
   ConfigService& config() { return *config_; }
+  // The installation report: the report window's board and rules and the report generator.
+  ReportSession& report() { return *report_; }
   MainWindowRules& rules() { return rules_; }
   SimpleView& simpleView() { return simple_; }
   const StartupSwitches& switches() const { return switches_; }
@@ -221,6 +224,7 @@ class MonitorSession {
   std::unique_ptr<CalibrationCore> calibration_;
   VehicleDatabase vehicles_;
   std::unique_ptr<ConfigService> config_;
+  std::unique_ptr<ReportSession> report_;
   MainWindowRules rules_;
   SimpleView simple_;
   std::string firmwareServer_ = kDefaultFirmwareServer;

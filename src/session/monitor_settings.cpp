@@ -69,12 +69,17 @@ MainSettings readMainSettings(const std::string& path) {
   m.geometry = readGeometry(s, m.geometry);
   s.endGroup();
 
+  s.beginGroup(kGroup1);
+  m.saveScreenshot = s.value("RaportForm.ZrzutCheck.Checked", m.saveScreenshot).toBool();
+  s.endGroup();
+
   s.beginGroup(kHostsGroup);
   m.firmwareServer = s.value("FirmwareServer", kDefaultFirmwareServer).toString().toStdString();
   m.mapServer = s.value("MapServer", kDefaultMapServer).toString().toStdString();
   m.secondMapServer = s.value("SecondMapServer", kDefaultSecondMapServer).toString().toStdString();
   m.webPage = s.value("WebPage", kDefaultWebPage).toString().toStdString();
   m.downloadServer = s.value("DownloadServer", kDefaultDownloadServer).toString().toStdString();
+  m.reportDesk = s.value("ReportDesk", kDefaultReportDesk).toString().toStdString();
   s.endGroup();
   return m;
 }
@@ -105,12 +110,17 @@ bool writeMainSettings(const std::string& path, const MainSettings& m) {
   if (m.geometry) writeGeometry(s, *m.geometry);
   s.endGroup();
 
+  s.beginGroup(kGroup1);
+  s.setValue("RaportForm.ZrzutCheck.Checked", m.saveScreenshot);
+  s.endGroup();
+
   s.beginGroup(kHostsGroup);
   s.setValue("FirmwareServer", qs(m.firmwareServer.empty() ? kDefaultFirmwareServer : m.firmwareServer));
   s.setValue("MapServer", qs(m.mapServer.empty() ? kDefaultMapServer : m.mapServer));
   s.setValue("SecondMapServer", qs(m.secondMapServer.empty() ? kDefaultSecondMapServer : m.secondMapServer));
   s.setValue("WebPage", qs(m.webPage.empty() ? kDefaultWebPage : m.webPage));
   s.setValue("DownloadServer", qs(m.downloadServer.empty() ? kDefaultDownloadServer : m.downloadServer));
+  s.setValue("ReportDesk", qs(m.reportDesk.empty() ? kDefaultReportDesk : m.reportDesk));
   s.endGroup();
   s.sync();
   return s.status() == QSettings::NoError;

@@ -19,6 +19,8 @@ inline constexpr char kDefaultMapServer[] = "https://maps.google.com";
 inline constexpr char kDefaultSecondMapServer[] = "https://mapa.vistrel.example";
 inline constexpr char kDefaultWebPage[] = "https://www.vistrel.example/nadajniki";
 inline constexpr char kDefaultDownloadServer[] = "https://www.vistrel.example";
+// The e-mail address of the maker's installation report desk (the report mail's recipient).
+inline constexpr char kDefaultReportDesk[] = "raporty@vistrel.example";
 
 struct WindowGeometry {
   int left = 0, top = 0, width = 1200, height = 735;
@@ -48,6 +50,9 @@ struct MainSettings {
   std::string secondMapServer = kDefaultSecondMapServer;  // the second map button's web map
   std::string webPage = kDefaultWebPage;                  // "Strona programu": the maker's page
   std::string downloadServer = kDefaultDownloadServer;    // "Download" and "baza"
+  std::string reportDesk = kDefaultReportDesk;            // the installation report's mail recipient
+  // The report window's "Zapisz zrzut ekranu", kept with the main window's settings.
+  bool saveScreenshot = true;
 
   bool operator==(const MainSettings&) const = default;
 };

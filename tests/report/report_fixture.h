@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "common/board.h"
+#include "link/console.h"
+#include "report/report_generator.h"
 #include "report/report_text.h"
 
 namespace vistrel::test {
@@ -105,5 +107,32 @@ inline uint16_t bitwiseCrc16(std::string_view bytes) {
   }
   return crc;
 }
+
+// The unit, link and consoles as the report generator reads them.
+struct FakeSources : ReportSources {
+  std::string identity = sampleContext().identityText;
+  char letter = 'A';
+  char can = '5';
+  bool alive = true;
+  char demo = 0;
+  std::string dir;
+  Consoles consoles;
+  const std::string& identityText() const override { return identity; }
+  char modelLetter() const override { return letter; }
+  char canType() const override { return can; }
+  bool linkAlive() const override { return alive; }
+  char demoCode() const override { return demo; }
+  bool driverKeyRead() const override { return false; }
+  std::string workDir() const override { return dir; }
+  std::string hostName() const override { return "warsztat-3"; }
+  int saveConsoles(const std::string& s, const std::string& t) override { return consoles.SaveConsoles(s, t); }
+};
+
+struct FakeConfig : ReportConfigSource {
+  std::string text;
+  int reads = 0;
+  const std::string& summary() const override { return text; }
+  void startRead() override { ++reads; }
+};
 
 }  // namespace vistrel::test

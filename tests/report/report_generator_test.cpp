@@ -19,32 +19,6 @@ namespace {
 using namespace report_controls;
 using test::TempDir;
 
-struct FakeSources : ReportSources {
-  std::string identity = test::sampleContext().identityText;
-  char letter = 'A';
-  char can = '5';
-  bool alive = true;
-  char demo = 0;
-  std::string dir;
-  Consoles consoles;
-  const std::string& identityText() const override { return identity; }
-  char modelLetter() const override { return letter; }
-  char canType() const override { return can; }
-  bool linkAlive() const override { return alive; }
-  char demoCode() const override { return demo; }
-  bool driverKeyRead() const override { return false; }
-  std::string workDir() const override { return dir; }
-  std::string hostName() const override { return "warsztat-3"; }
-  int saveConsoles(const std::string& s, const std::string& t) override { return consoles.SaveConsoles(s, t); }
-};
-
-struct FakeConfig : ReportConfigSource {
-  std::string text;
-  int reads = 0;
-  const std::string& summary() const override { return text; }
-  void startRead() override { ++reads; }
-};
-
 // The window: fills the fields the way an installer would and presses a button.
 struct FakeWindow : ReportWindow {
   ReportForm* form = nullptr;
@@ -77,6 +51,9 @@ struct FakeWindow : ReportWindow {
     attachments = a;
   }
 };
+
+using test::FakeConfig;
+using test::FakeSources;
 
 struct GeneratorFixture : ::testing::Test {
   TempDir work;

@@ -174,7 +174,11 @@ int ConfigForm::populateGroup3(const ConfigRecord& r, const ConfigUnit& unit) {
     const Board::Handle divider = board_.handle(cc::kCounterDivider);
     dividerClip_ = Clip{};
     if (licf == 0 || unit.modelLetter < 'A') {
-      if (board_.get(mode).position == kCounterModePosition) SelectListPosition(board_, mode, -1);
+      // "LICZNIK" read as IN-2's mode while the unit counts nothing: the mode has no place.
+      if (board_.get(mode).position == kCounterModePosition) {
+        SelectListPosition(board_, mode, -1);
+        ++errors;
+      }
       applyCounterPanel(board_.get(mode).position);
     } else {
       SelectListPosition(board_, mode, kCounterModePosition);

@@ -99,6 +99,11 @@ TEST_F(ConfigFormTest, ModeValuesWithoutAPositionAreCounted) {
   EXPECT_EQ(pos(cc::kIn2Mode), -1);
   EXPECT_EQ(text(cc::kIn3Mode), "WYŁĄCZONY SILNIK");
   EXPECT_EQ(ctl(cc::kIn2Mode).tag, 12);
+  // Mode 10 on IN-2 is "LICZNIK", which needs the counter key of the third group.
+  r.setValue("TSW2", 10);
+  EXPECT_EQ(populate(r), 2);
+  EXPECT_EQ(pos(cc::kIn2Mode), -1);
+  EXPECT_FALSE(shown(cc::kCounterPanel));
 }
 
 TEST_F(ConfigFormTest, CounterOnIn2WritesAnInactiveInputAndTheCounterKey) {

@@ -97,6 +97,7 @@ void TRaportForm::build() {
   auto* canMemo = static_cast<QPlainTextEdit*>(name(new QPlainTextEdit(canPanel), kCanPlace));
   canMemo->setTabChangesFocus(true);
   canMemo->setMinimumHeight(canMemo->fontMetrics().lineSpacing() * 4 + 12);
+  canMemo->setMaximumHeight(canMemo->fontMetrics().lineSpacing() * 8 + 12);
   canLayout->addWidget(canMemo);
 
   auto* extraRow = new QHBoxLayout;
@@ -149,6 +150,7 @@ void TRaportForm::build() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(columns, 1);
   layout->addLayout(buttons);
+  resize(980, 680);
 
   // Bind every control of the catalogue that the binder can show; the preview is the window's own.
   for (QWidget* w : findChildren<QWidget*>()) {
@@ -265,6 +267,8 @@ ReportWindow::Choice TRaportForm::showReportWindow(const RgbImage& screenshot) {
   stretched_ = true;
   showPreview();
   refresh();
+  // The report is read from its start.
+  find<QPlainTextEdit>(kReportText)->moveCursor(QTextCursor::Start);
   if (mainWindow_) move(mainWindow_->frameGeometry().topLeft() + QPoint(kOffset, kOffset));
   choice_ = Choice::Cancel;
   find(kMake)->setFocus(Qt::OtherFocusReason);

@@ -71,6 +71,7 @@ void FrameReceiver::FeedByte(uint8_t ch) {
     // The length is checked the moment it is known.
     const size_t length = decodeLengthCode(static_cast<uint16_t>(frame_[4] | (frame_[5] << 8)));
     if (length > kMaxFrameLength || length < kMinFrameLength) {
+      ++badFrames_;
       discardFrame(ch);
       return;
     }
@@ -81,6 +82,7 @@ void FrameReceiver::FeedByte(uint8_t ch) {
     if (ch == kFrameEnd && sum_ == 0) {
       completeFrame();
     } else {
+      ++badFrames_;
       discardFrame(ch);
     }
   }

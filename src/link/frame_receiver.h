@@ -54,6 +54,8 @@ class FrameReceiver {
   // State, for diagnostics and tests.
   size_t frameBytesHeld() const { return count_; }
   size_t lineLength() const { return lineLen_; }
+  // Frames dropped for a length out of bounds, a non-zero byte sum or a missing end byte.
+  uint64_t badFrames() const { return badFrames_; }
 
  private:
   void deliverLine();
@@ -69,6 +71,7 @@ class FrameReceiver {
   uint8_t sum_ = 0;
   char line_[kMaxTextLine + 1] = {};
   uint8_t lineLen_ = 0;
+  uint64_t badFrames_ = 0;
   LineSink lineSink_;
   FrameSink frameSink_;
 };

@@ -194,18 +194,19 @@ bool LinkManager::openComPort(const std::string& name) {
 }
 
 void LinkManager::applyModemLines() {
-  auto modemLine = [this](auto&& set) {
+  auto modemLine = [this](bool usbPower, auto&& set) {
     try {
       set();
     } catch (const ECommError& e) {
       if (e.code() != ENOTTY && e.code() != EINVAL) throw;
-      // A device without modem lines is served all the same; the technician learns why "Zasil
-      // z usb" has no effect on it.
-      reportLinkError(strPrintf(kUsbPowerCause, comm_.DeviceName().c_str(), errorCause(e).c_str()));
+      // A device without modem lines is served all the same; with "Zasil z usb" on, the
+      // technician learns why it has no effect on this device.
+      if (usbPower) reportLinkError(strPrintf(kUsbPowerCause, comm_.DeviceName().c_str(), errorCause(e).c_str()));
     }
   };
-  modemLine([this] { comm_.SetDTRState(board_.get(usbPowerH_).checked); });
-  modemLine([this] { comm_.SetRTSState(true); });
+  const bool usbPower = board_.get(usbPowerH_).checked;
+  modemLine(usbPower, [this, usbPower] { comm_.SetDTRState(usbPower); });
+  modemLine(false, [this] { comm_.SetRTSState(true); });
 }
 
 void LinkManager::comOpened() {

@@ -114,6 +114,27 @@ TEST(FrameReceiver, CutsFramesAndLinesOutOfTheStream) {
   }
 }
 
+TEST(FrameReceiver, CountsTheFramesItDrops) {
+  const Bytes valid = frameOf(30).bytes();
+  struct Count {
+    const char* name;
+    Bytes input;
+    uint64_t bad;
+  };
+  const Count cases[] = {
+      {"valid frames", concat({valid, valid}), 0},
+      {"length out of bounds", concat({firstBytes(withLength(0, 13), 6), firstBytes(withLength(1087, 1101), 6)}), 2},
+      {"wrong sum, wrong end byte", concat({withSumOffset(1), withSumOffset(0, 0x04)}), 2},
+      {"a header cut by a control byte is no frame yet", Bytes{0x05, 0xAF, 0x50, 0x01}, 0},
+      {"text only", toBytes("abc\r"), 0},
+  };
+  for (const Count& k : cases) {
+    FrameReceiver rx;
+    rx.feed(k.input);
+    EXPECT_EQ(rx.badFrames(), k.bad) << k.name;
+  }
+}
+
 TEST(FrameReceiver, HandsOnTheFrameWithAZeroAfterIt) {
   Recorder r;
   const Bytes frame = unitFrame('X', 'K', 7, "ODC OK:");

@@ -331,7 +331,13 @@ TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
       {"no DTR for Zasil z usb", [&] {
          line.fail = ENOTTY;
          connectTo(unit.slaveName());
+         EXPECT_EQ(link->consoles().system().lineCount(), 0u) << "with the button off nothing is missed";
+         link->board().setChecked(link->board().handle("UsbPowerButton"), true);
          link->UsbPowerButtonClick();
+         EXPECT_EQ(link->consoles().system().lineCount(), 1u);
+         release();
+         connectTo(unit.slaveName());
+         EXPECT_EQ(link->consoles().system().lineCount(), 2u) << "connecting with the button on";
        }, false, {"Zasil z usb: " + unit.slaveName() + ": EscapeCommFunction failure (Error: 25) - Inappropriate ioctl for device"}},
   };
   for (const Case& k : cases) {

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     schedulePump();
   });
   unit->commandReceived = [&commandLog](std::string_view text) { commandLog.command(text); };
+  if (!o.configItems.empty()) unit->config().applyWrite(o.configItems);
   if (!o.configDump.empty()) {
     // Written whole to a new file and renamed, so a reader never sees half an image.
     auto dump = [path = o.configDump](const ConfigImage& image) {

@@ -44,6 +44,8 @@ const char* const kSimUsage =
     "                         \"CMD \" and a command frame's text, or \"RAW \" and a raw service\n"
     "                         command's bytes up to its zero byte; bytes outside 0x20-0x7E and\n"
     "                         '<' are written as <XX>\n"
+    "  --config ITEMS         change the configuration at the start, as a write command would\n"
+    "                         (KEY=value items separated by commas, e.g. OAW1=50,TSW2=3)\n"
     "  --config-dump FILE     write the configuration image to FILE (KEY=value lines) at the\n"
     "                         start and again after every write command that changed it\n"
     "  --help                 this text\n";
@@ -152,6 +154,12 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
       if (!value(&o.logCommands)) return r;
       if (o.logCommands.empty()) {
         r.error = "--log-commands needs a file";
+        return r;
+      }
+    } else if (a == "--config") {
+      if (!value(&o.configItems)) return r;
+      if (!ConfigImage().applyWrite(o.configItems)) {
+        r.error = "--config needs KEY=value items the unit knows, got '" + o.configItems + "'";
         return r;
       }
     } else if (a == "--config-dump") {

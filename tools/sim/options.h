@@ -19,6 +19,7 @@ struct SimOptions {
   double exitAfter = -1;      // --exit-after N: a safety net for scripts and tests
   std::string logCommands;    // --log-commands FILE: every received command, one line each
   std::string configDump;     // --config-dump FILE: the configuration image, rewritten on each change
+  std::string configItems;    // --config ITEMS: KEY=value items applied to the image at the start
   bool help = false;
   UnitProfile profile;
   UnitOptions unit;

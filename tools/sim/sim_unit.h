@@ -56,6 +56,7 @@ class SimUnit {
   const UnitProfile& profile() const { return profile_; }
   UnitState& state() { return state_; }
   const ConfigImage& config() const { return config_; }
+  ConfigImage& config() { return config_; }
   EventCycle& events() { return events_; }
   uint64_t pollsAnswered() const { return polls_; }
   uint64_t commandsAnswered() const { return commands_; }

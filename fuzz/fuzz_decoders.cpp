@@ -10,6 +10,7 @@
 #include "common/board.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/detailed_view.h"
 #include "decode/event_record.h"
 #include "decode/status_decoder.h"
 #include "decode/tachograph.h"

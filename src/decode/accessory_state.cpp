@@ -80,10 +80,10 @@ bool AccessoryHandles::validFor(const Board& b) const {
 
 AccessoryState& accessoryState(DecodeContext& ctx) {
   if (ctx.accessories == nullptr) {
-    // A context the session did not equip (a test of another decoder, a fuzz run): the accessory
-    // decoders share one state of their own.
-    static AccessoryState shared;
-    ctx.accessories = &shared;
+    // A context the session did not equip (a test of another decoder, a fuzz run) gets a state of
+    // its own, so no two contexts see each other's vehicle code, key counter or handles.
+    if (!ctx.ownAccessories_) ctx.ownAccessories_ = std::make_unique<AccessoryState>();
+    ctx.accessories = ctx.ownAccessories_.get();
   }
   return *ctx.accessories;
 }

@@ -96,7 +96,7 @@ struct AccessoryState {
 };
 
 // The accessory state of a context: ctx.accessories, or one created for the context on first use
-// and kept until the program ends.
+// and kept as long as the context.
 AccessoryState& accessoryState(DecodeContext& ctx);
 
 // A new unit was identified: the tachograph registration texts are reset and the key counter

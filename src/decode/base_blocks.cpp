@@ -2,6 +2,7 @@
 
 #include "common/byte_reader.h"
 #include "decode/decode_context.h"
+#include "decode/detailed_view.h"
 #include "decode/formatters.h"
 
 namespace vistrel {

@@ -1,26 +1,29 @@
 // What every decoder of the unit's event and status data works on: the main window's board (with
 // its resolved detailed-view handles), the status snapshot, the event results, the identification
 // of the connected unit, the start-up mode flags, and the outputs to other windows. The session
-// owns one context for the program run and wires the hooks; tests build one over a bare board.
+// owns one context for the program run and wires the outputs; tests build one over a bare board.
+//
+// The context is data: it names the chain, the detailed view, the event state and the accessory
+// state by forward declaration only, so decoders include it without pulling in one another.
+// Includes run one way: decoders -> this context -> the status snapshot.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "common/board.h"
-#include "decode/block_chain.h"
-#include "decode/detailed_view.h"
-#include "decode/event_record.h"
 #include "decode/status_snapshot.h"
 #include "link/device_identity.h"
 
 namespace vistrel {
 
-// State kept by the accessory decoders (CAN, tachograph, MobileEye, probes, driver key, counter);
-// defined by them. The context only carries a pointer to it.
-struct AccessoryState;
+struct AccessoryState;  // accessory_state.h: what the accessory decoders keep between frames
+struct BlockChain;      // block_chain.h
+class DetailedView;     // detailed_view.h
+struct EventState;      // event_record.h
 
 // What the calibration window receives after every decoded status frame.
 struct CalibrationReadings {
@@ -32,9 +35,22 @@ struct CalibrationReadings {
   int supplyCode = 0;
 };
 
+// The calibration window's core as the decoders see it: readings go to it after every status
+// frame while its window is shown. The core implements this, so the decoders need no include of
+// the calibration module.
+struct CalibrationReadingsSink {
+  virtual bool shown() const = 0;
+  virtual void UpdateReadings(const CalibrationReadings& readings) = 0;
+
+ protected:
+  ~CalibrationReadingsSink() = default;
+};
+
 // Outputs to the other windows. A "shown" predicate that is not set counts as hidden, and an output
 // is only called while its window is shown.
 struct WindowOutputs {
+  // The calibration core; when set it takes the readings instead of the two hooks below.
+  CalibrationReadingsSink* calibration = nullptr;
   std::function<bool()> calibrationShown;
   std::function<void(const CalibrationReadings&)> updateReadings;
 
@@ -50,20 +66,31 @@ struct WindowOutputs {
   // The pulse calibration dialog: the measured pulse rate.
   std::function<void(uint16_t rate)> pulseRate;
 
-  bool isCalibrationShown() const { return calibrationShown && calibrationShown(); }
+  bool isCalibrationShown() const {
+    return calibration ? calibration->shown() : calibrationShown && calibrationShown();
+  }
   bool isConfigShown() const { return configShown && configShown(); }
   bool isPulseDialogShown() const { return pulseDialogShown && pulseDialogShown(); }
 };
 
 struct DecodeContext {
-  DecodeContext(Board& mainBoard, const DeviceIdentity& unit) : board(mainBoard), identity(unit), view(mainBoard) {}
+  DecodeContext(Board& mainBoard, const DeviceIdentity& unit);
+  ~DecodeContext();
   DecodeContext(const DecodeContext&) = delete;
   DecodeContext& operator=(const DecodeContext&) = delete;
 
   Board& board;                        // the main window's board
   const DeviceIdentity& identity;      // the connected unit (firmware number, model letter, CAN type)
   StatusSnapshot snapshot;
-  EventState events;
+
+ private:
+  std::unique_ptr<EventState> ownEvents_;
+  std::unique_ptr<DetailedView> ownView_;
+  std::unique_ptr<AccessoryState> ownAccessories_;
+  friend AccessoryState& accessoryState(DecodeContext& ctx);
+
+ public:
+  EventState& events;                  // the event decoders' results and flags
 
   bool ServiceMode = false;            // start-up switch: service functions shown
   bool Accel3DMode = false;            // start-up switch: 3D accelerometer readings instead of hours
@@ -72,10 +99,12 @@ struct DecodeContext {
   std::function<void()> requestStatusPoll;
   WindowOutputs windows;
 
-  const BlockChain* chain = &defaultBlockChain();
+  const BlockChain* chain = nullptr;   // the program's chain (defaultBlockChain()) when null
+  // The accessory decoders' state: the session's, or one of this context's own (made on first use
+  // by accessoryState()), never one shared between contexts.
   AccessoryState* accessories = nullptr;
 
-  DetailedView view;                   // resolved handles of the detailed view on `board`
+  DetailedView& view;                  // resolved handles of the detailed view on `board`
 
   uint32_t firmwareNumber() const { return identity.firmwareNumber; }
 };

@@ -1,8 +1,22 @@
 #include "decode/status_decoder.h"
 
 #include "common/byte_reader.h"
+#include "decode/analog.h"
+#include "decode/base_blocks.h"
 #include "decode/block_chain.h"
+#include "decode/can_blocks.h"
+#include "decode/can_state.h"
 #include "decode/decode_context.h"
+#include "decode/detailed_view.h"
+#include "decode/driver_key.h"
+#include "decode/event_record.h"
+#include "decode/expanders.h"
+#include "decode/fuel_probes.h"
+#include "decode/j1708.h"
+#include "decode/mobileye.h"
+#include "decode/pulse_counter.h"
+#include "decode/tachograph.h"
+#include "decode/vehicle_code.h"
 
 namespace vistrel {
 namespace {
@@ -17,6 +31,29 @@ void voltage(uint8_t code, uint8_t voltsMask, bool lowFractionBit, int& volts, i
   volts = (code >> 3) & voltsMask;
   const int sixteenths = ((code & 0x07) << 1) | (lowFractionBit ? 1 : 0);
   tenths = sixteenths * 10 / 16;
+}
+
+// The registry of the program's chain: one decoder per block slot and one display per state slot.
+BlockChain makeDefaultChain() {
+  BlockChain c;
+  c[BlockSlot::LegacyCan] = DecodeLegacyCanBlock;
+  c[BlockSlot::Can] = DecodeCanBlock;
+  c[BlockSlot::GsmCell] = DecodeGsmCellBlock;
+  c[BlockSlot::TransferStats] = DecodeTransferBlock;
+  c[BlockSlot::System] = SystemBlock;
+  c[BlockSlot::DriverId] = DecodeDriverIdBlock;
+  c[BlockSlot::FuelProbes] = DecodeFuelProbeBlock;
+  c[BlockSlot::Expanders] = DecodeExpanderBlock;
+  c[BlockSlot::Counter] = DecodeCounterBlock;
+  c[BlockSlot::VehicleCode] = DecodeVehicleCode;
+  c[BlockSlot::FlagBytes] = SkipFlagBytes;
+  c[BlockSlot::MobileEye] = DecodeMobileEyeBlock;
+  c[DisplaySlot::Tachograph] = ShowTachographState;
+  c[DisplaySlot::MobileEyeState] = ShowMobileEyeState;
+  c[DisplaySlot::J1708State] = ShowJ1708State;
+  c[DisplaySlot::CanState] = ShowCanState;
+  c[DisplaySlot::Analog] = ShowAnalogInputs;
+  return c;
 }
 
 }  // namespace
@@ -110,6 +147,11 @@ void deriveSnapshot(std::span<const uint8_t> p, bool extension, StatusSnapshot& 
   s.chargingFailed = sb3 & 0x80;
 }
 
+const BlockChain& defaultBlockChain() {
+  static const BlockChain chain = makeDefaultChain();
+  return chain;
+}
+
 bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
   const size_t n = payload.size();
   if (n < kStatusRecordSize) return false;
@@ -121,7 +163,7 @@ bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
 
   // The displays of the fixed record, in the order the main window shows them.
   DetailedView& v = ctx.view;
-  const BlockChain& chain = *ctx.chain;
+  const BlockChain& chain = ctx.chain ? *ctx.chain : defaultBlockChain();
   const uint32_t firmware = ctx.firmwareNumber();
   v.showInputs(s);
   v.showOutput(s);
@@ -145,7 +187,8 @@ bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
   s.canData = false;
   RunBlockChain(chain, payload, kStatusRecordSize + (extension ? kExtensionSize : 0), ctx);
 
-  if (ctx.windows.isCalibrationShown() && ctx.windows.updateReadings) {
+  WindowOutputs& out = ctx.windows;
+  if (out.isCalibrationShown() && (out.calibration || out.updateReadings)) {
     CalibrationReadings readings;
     readings.ain1Raw = s.analog1;
     readings.ain2Raw = s.analog2;
@@ -153,7 +196,8 @@ bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
     readings.probe2 = s.probeReading[1];
     readings.identityText = ctx.identity.text;
     readings.supplyCode = s.supplyCode;
-    ctx.windows.updateReadings(readings);
+    if (out.calibration) out.calibration->UpdateReadings(readings);
+    else out.updateReadings(readings);
   }
   v.showCanPanel(s.canData);
   return true;

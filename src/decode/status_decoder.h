@@ -9,6 +9,7 @@
 
 namespace vistrel {
 
+struct BlockChain;
 struct DecodeContext;
 struct StatusSnapshot;
 
@@ -19,7 +20,11 @@ inline constexpr uint8_t kExtensionMarker = '1';
 // Decodes one status payload. Returns false, changing nothing, when the payload is shorter than
 // the fixed record or announces the extension (byte 84 = '1') without carrying all of it; true
 // otherwise. Never reads past the payload.
+// The block chain is DecodeContext::chain, or the program's chain when that is null.
 bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx);
+
+// The chain the program runs: every block slot and state display filled with its decoder.
+const BlockChain& defaultBlockChain();
 
 // The values derived from the raw event part and the status block (steps before any display).
 void deriveSnapshot(std::span<const uint8_t> payload, bool extension, StatusSnapshot& s);

@@ -9,6 +9,7 @@
 #include "common/cp1250.h"
 #include "common/format.h"
 #include "decode/analog.h"
+#include "decode/detailed_view.h"
 #include "decode/driver_key.h"
 #include "decode/tachograph.h"
 #include "link/usb_adapter_linux.h"

@@ -13,6 +13,7 @@
 #include "decode/event_record.h"
 #include "decode/status_decoder.h"
 #include "support/catalogue_check.h"
+#include "support/skip_decoders.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {

@@ -7,9 +7,11 @@
 
 #include "common/board.h"
 #include "common/unit_time.h"
+#include "decode/accessory_state.h"
 #include "decode/base_blocks.h"
 #include "decode/block_chain.h"
 #include "decode/decode_context.h"
+#include "decode/detailed_view.h"
 #include "decode/event_record.h"
 #include "decode/formatters.h"
 #include "decode/status_decoder.h"
@@ -433,6 +435,42 @@ TEST(StatusDecoder, CalibrationWindowGetsReadingsOnlyWhileShown) {
   EXPECT_EQ(got[0].probe1, kNoProbeReading);
   EXPECT_EQ(got[0].supplyCode, 1206);
   EXPECT_EQ(got[0].identityText, "QT-610 unit");
+}
+
+// The calibration core takes the readings through its interface, without the hooks.
+TEST(StatusDecoder, CalibrationCoreGetsReadingsThroughItsInterfaceOnlyWhileShown) {
+  struct Core : CalibrationReadingsSink {
+    bool isShown = false;
+    std::vector<CalibrationReadings> got;
+    bool shown() const override { return isShown; }
+    void UpdateReadings(const CalibrationReadings& r) override { got.push_back(r); }
+  } core;
+  Unit unit;
+  unit.ctx.windows.calibration = &core;
+  StatusPayloadBuilder b = frame();
+  b.analog(300, 400);
+  ASSERT_TRUE(unit.decode(b));
+  EXPECT_TRUE(core.got.empty());
+  core.isShown = true;
+  ASSERT_TRUE(unit.decode(b));
+  ASSERT_EQ(core.got.size(), 1u);
+  EXPECT_EQ(core.got[0].ain1Raw, 300);
+  EXPECT_EQ(core.got[0].ain2Raw, 400);
+}
+
+// Contexts the session did not equip never share accessory state (vehicle code, key counter,
+// resolved handles), whatever ran before on another context.
+TEST(StatusDecoder, EachBareContextKeepsItsOwnAccessoryState) {
+  Unit first;
+  Unit second;
+  AccessoryState& a = accessoryState(first.ctx);
+  a.keyCounter = 5;
+  a.lastVehicleCode = 0x42;
+  AccessoryState& b = accessoryState(second.ctx);
+  EXPECT_NE(&a, &b);
+  EXPECT_EQ(b.keyCounter, 0);
+  EXPECT_EQ(b.lastVehicleCode, 0);
+  EXPECT_EQ(&accessoryState(first.ctx), &a);
 }
 
 }  // namespace

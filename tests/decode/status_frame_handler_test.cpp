@@ -9,6 +9,7 @@
 #include "common/unit_time.h"
 #include "decode/decode_context.h"
 #include "decode/event_list.h"
+#include "decode/event_record.h"
 #include "decode/status_frame_handler.h"
 #include "link/console.h"
 #include "link/frame_builder.h"

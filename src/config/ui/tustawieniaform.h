@@ -1,0 +1,74 @@
+// TUstawieniaForm, the configuration window ("Zmiana konfiguracji"): a modal dialog created once at
+// start and only hidden when closed. Its widgets are named after the configuration catalogue and
+// bound to the core's board; every user change goes to the window's rules (ConfigForm), the
+// buttons and the 100 ms timer to the read/write protocol. No rule lives here.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QTimer;
+
+namespace vistrel {
+
+class BoardBinder;
+class ConfigService;
+class FormBuilder;
+
+class TUstawieniaForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `startTimer` false: tests call Timer1Timer themselves.
+  TUstawieniaForm(ConfigService& service, bool startTimer, QWidget* parent = nullptr);
+  ~TUstawieniaForm() override;
+
+  ConfigService& service() { return service_; }
+  BoardBinder& binder() { return *binder_; }
+
+  // Opens the window modally for the identified unit: the showing sequence, then the read.
+  void showWindow();
+  // The window's 100 ms timer: the protocol's answer countdown and the activity square.
+  void Timer1Timer();
+  // The analog profile menu entry chosen for input 1 or 2 (the menu calls it; tests too).
+  void analogProfileChosen(int input, int entry);
+
+  // The measured pulse rate for the RPM calibration dialog (status decoding keeps it).
+  std::function<uint16_t()> measuredPulseRate;
+  // Called after the window was closed (the main window sends a status poll).
+  std::function<void()> closed;
+  // Opens the RPM calibration dialog; tests replace it to answer without a modal loop. Returns the
+  // divider computed, or -1 when the dialog was cancelled.
+  std::function<int32_t(int32_t dividerInEffect)> runRpmDialog;
+
+  // Persisted control values: restored when the window is first shown, saved at the program's end.
+  void restoreSettings(const std::string& path);
+  bool saveSettings(const std::string& path);
+
+  static constexpr int kTimerIntervalMs = 100;
+
+ protected:
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* buildInput(FormBuilder& b, size_t row);
+  QWidget* buildCounter(FormBuilder& b, QWidget* parent);
+  QWidget* buildAnalog(FormBuilder& b, int input);
+  QWidget* buildRs485(FormBuilder& b);
+  QWidget* buildCan(FormBuilder& b);
+  QWidget* buildAccelerometer(FormBuilder& b);
+  QWidget* buildOutputLock(FormBuilder& b);
+  QWidget* buildBottom(FormBuilder& b);
+  void connectChanges();
+  void openRpmDialog();
+  void openAnalogMenu(int input, const QPoint& globalPos);
+
+  ConfigService& service_;
+  BoardBinder* binder_ = nullptr;
+  QTimer* timer_ = nullptr;
+};
+
+}  // namespace vistrel

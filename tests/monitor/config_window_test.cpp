@@ -1,0 +1,225 @@
+// The configuration window (TUstawieniaForm) on the offscreen platform: every catalogue control
+// has its widget, the widgets follow the core's rules per model, user input reaches the rules,
+// the RPM calibration dialog and the persisted values.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "config/config_controls.h"
+#include "config/config_form.h"
+#include "config/config_service.h"
+#include "config/ui/trpmcalcform.h"
+#include "config/ui/tustawieniaform.h"
+#include "monitor/board_binder.h"
+#include "session/monitor_session.h"
+#include "support/temp_dir.h"
+
+namespace vistrel {
+namespace {
+
+namespace cc = config_controls;
+
+class ConfigWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MonitorSessionOptions options;
+    options.messages = &messages;
+    options.loadVehicleDatabase = false;
+    options.watchDevices = false;
+    session = std::make_unique<MonitorSession>(std::move(options));
+    window = std::make_unique<TUstawieniaForm>(session->config(), false);
+    window->resize(1400, 900);
+  }
+
+  // The showing sequence for a unit, as opening the window runs it.
+  void showFor(char letter, uint16_t firmware = 0x355, bool service = false) {
+    form().Show(ConfigUnit{letter, firmware, service});
+    window->binder().flush();
+  }
+  ConfigForm& form() { return session->config().form(); }
+  Board& board() { return session->config().board(); }
+  template <class W = QWidget>
+  W* widget(const char* name) {
+    W* w = window->findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  bool shown(const char* name) { return !widget(name)->isHidden(); }
+  // The user picks a list entry.
+  void pick(const char* name, int index) {
+    auto* combo = widget<QComboBox>(name);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  RecordingMessageSink messages;
+  std::unique_ptr<MonitorSession> session;
+  std::unique_ptr<TUstawieniaForm> window;
+};
+
+TEST_F(ConfigWindowTest, EveryControlOfTheCatalogueHasItsWidget) {
+  EXPECT_TRUE(window->binder().unboundControls().empty());
+  EXPECT_EQ(window->windowTitle(), "Zmiana konfiguracji");
+  EXPECT_EQ(widget<QComboBox>(cc::kIn1AlarmOutput)->count(), 139);
+  EXPECT_EQ(widget<QComboBox>(cc::kIn2Mode)->itemText(10), "LICZNIK");
+  EXPECT_EQ(widget<QPushButton>(cc::kWriteButton)->text(), "Zapis ustawien");
+  EXPECT_EQ(widget(cc::kExpanderBox)->toolTip(), "UWAGA! Extender pracuje na predkosci 57600bps");
+}
+
+TEST_F(ConfigWindowTest, ModelsSAndGShowTheirGroups) {
+  showFor('S');
+  for (const char* name : {cc::kIn1Panel, cc::kUzbrPanel, cc::kIgnPanel, cc::kAnalog1Panel, cc::kOutOnIn1,
+                           cc::kAuthMode, cc::kAccPanel}) {
+    EXPECT_TRUE(shown(name)) << name;
+  }
+  for (const char* name : {cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel, cc::kAnalog2Panel, cc::kIbLed,
+                           cc::kCanPanel, cc::kProbeType}) {
+    EXPECT_FALSE(shown(name)) << name;
+  }
+  showFor('G');
+  for (const char* name : {cc::kIn2Panel, cc::kCanPanel, cc::kVehicle, cc::kFuelMax, cc::kIbLed, cc::kMobileEye}) {
+    EXPECT_TRUE(shown(name)) << name;
+  }
+  for (const char* name : {cc::kProbeType, cc::kExpanderBox, cc::kOutOnIn1, cc::kTachograph}) {
+    EXPECT_FALSE(shown(name)) << name;
+  }
+}
+
+TEST_F(ConfigWindowTest, CounterOnOldFirmwareHasNoRpmControls) {
+  showFor('A', 0x331);
+  pick(cc::kIn2Mode, kCounterModePosition);
+  EXPECT_TRUE(shown(cc::kCounterPanel));
+  EXPECT_FALSE(shown(cc::kRpmDivider));
+  EXPECT_FALSE(shown(cc::kRatio41Button));
+  EXPECT_FALSE(shown(cc::kIn2AlarmOutput));
+  EXPECT_EQ(widget<QLabel>(cc::kRpmRatioText)->text(), "x");
+}
+
+TEST_F(ConfigWindowTest, RatioButtonsAndTheDividerField) {
+  showFor('A', 0x355);
+  pick(cc::kIn2Mode, kCounterModePosition);
+  QTest::mouseClick(widget<QPushButton>(cc::kRatio41Button), Qt::LeftButton);
+  EXPECT_EQ(widget<QSpinBox>(cc::kRpmDivider)->value(), 1024);
+  EXPECT_EQ(widget<QLabel>(cc::kRpmRatioText)->text(), "= 0.250");
+  widget<QSpinBox>(cc::kRpmDivider)->setValue(0);
+  EXPECT_EQ(widget<QLabel>(cc::kRpmRatioText)->text(), "-- wylączony!! --");
+  EXPECT_FALSE(shown(cc::kRpmCalibrateButton));
+}
+
+TEST_F(ConfigWindowTest, AuthorizationWithOutputControlLocksTheOutputLists) {
+  showFor('A');
+  pick(cc::kAuthMode, 3);  // "Autoryzacja i zwarcie wyjścia"
+  EXPECT_TRUE(widget<QCheckBox>(cc::kOutLock)->isChecked());
+  for (const char* name : {cc::kIn1AlarmOutput, cc::kIn1ReturnOutput, cc::kIn2AlarmOutput, cc::kIn2ReturnOutput,
+                           cc::kIn3AlarmOutput, cc::kIn3ReturnOutput, cc::kIn4AlarmOutput, cc::kIn4ReturnOutput,
+                           cc::kUzbrAlarmOutput, cc::kUzbrReturnOutput, cc::kIgnAlarmOutput, cc::kIgnReturnOutput}) {
+    EXPECT_FALSE(widget(name)->isEnabled()) << name;
+  }
+  widget<QCheckBox>(cc::kOutLock)->click();
+  EXPECT_TRUE(widget(cc::kIn1AlarmOutput)->isEnabled());
+}
+
+TEST_F(ConfigWindowTest, TachographUnticksMobileEye) {
+  showFor('H');
+  window->show();
+  QTest::mouseClick(widget<QCheckBox>(cc::kMobileEye), Qt::LeftButton);
+  ASSERT_TRUE(widget<QCheckBox>(cc::kMobileEye)->isChecked());
+  QTest::mouseClick(widget<QCheckBox>(cc::kTachograph), Qt::LeftButton);
+  EXPECT_TRUE(widget<QCheckBox>(cc::kTachograph)->isChecked());
+  EXPECT_FALSE(widget<QCheckBox>(cc::kMobileEye)->isChecked());
+  window->hide();
+}
+
+TEST_F(ConfigWindowTest, FlmProfileEntrySetsTheDelay) {
+  showFor('A');
+  window->analogProfileChosen(1, 2);  // "Ustaw dla pomiaru paliwa FLM"
+  EXPECT_EQ(widget<QComboBox>(cc::kAnalog1Filter)->currentText(), "Filtr >90 sekund ");
+  EXPECT_EQ(widget<QSpinBox>(cc::kAnalog1Delay)->value(), 10);
+  EXPECT_TRUE(widget<QCheckBox>(cc::kAnalog1Fire)->isChecked());
+  EXPECT_TRUE(shown(cc::kAnalog1Delay));
+}
+
+TEST(RpmCalcForm, ComputesTheDividerFromTheMeasuredRate) {
+  EXPECT_EQ(RpmDividerFromMeasurement(256, 1200, 1000), 307);
+  EXPECT_EQ(RpmDividerFromMeasurement(700, 1000, 10), 70000 & 0xFFFF);  // 4464: the low 16 bits
+  EXPECT_EQ(RpmDividerFromMeasurement(256, 1200, 0), -1);
+  // A divider the unit did not report (-1) is taken as an unsigned number.
+  EXPECT_EQ(RpmDividerFromMeasurement(0xFFFFFFFFu, 2, 1), 0xFFFE);
+
+  TRpmCalcForm dialog(256, [] { return uint16_t{1200}; });
+  dialog.computeClicked();  // RpmWanted 0: stays open
+  EXPECT_EQ(dialog.result(), 0);
+  EXPECT_EQ(dialog.newDivider(), -1);
+  dialog.rpmWanted()->setValue(1000);
+  dialog.computeClicked();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.newDivider(), 307);
+}
+
+TEST_F(ConfigWindowTest, CalibrationButtonPutsTheComputedDividerIntoTheField) {
+  showFor('A', 0x355);
+  pick(cc::kIn2Mode, kCounterModePosition);
+  int32_t openedWith = 0;
+  window->runRpmDialog = [&](int32_t divider) {
+    openedWith = divider;
+    return 307;
+  };
+  board().setVisible(board().handle(cc::kRpmCalibrateButton), true);
+  window->binder().flush();
+  QTest::mouseClick(widget<QPushButton>(cc::kRpmCalibrateButton), Qt::LeftButton);
+  EXPECT_EQ(openedWith, -1);  // nothing read yet
+  EXPECT_EQ(widget<QSpinBox>(cc::kRpmDivider)->value(), 307);
+}
+
+TEST_F(ConfigWindowTest, PersistedValuesSurviveARestart) {
+  test::TempDir dir;
+  const std::string ini = dir.file("Vistrel.ini");
+  showFor('A');
+  widget<QCheckBox>(cc::kIn3Polarity)->click();
+  widget<QSpinBox>(cc::kIn1AlarmFilter)->setValue(17);
+  pick(cc::kIn4Mode, 4);
+  pick(cc::kIn1AlarmOutput, 12);
+  pick(cc::kAnalog2Filter, 5);
+  widget<QSpinBox>(cc::kAnalog2Delay)->setValue(30);
+  ASSERT_TRUE(window->saveSettings(ini));
+
+  MonitorSessionOptions options;
+  options.loadVehicleDatabase = false;
+  options.watchDevices = false;
+  MonitorSession other(std::move(options));
+  TUstawieniaForm again(other.config(), false);
+  again.restoreSettings(ini);
+  other.config().form().Show(ConfigUnit{'A', 0x355, false});
+  again.binder().flush();
+  auto find = [&again](const char* name) { return again.findChild<QWidget*>(QString::fromLatin1(name)); };
+  EXPECT_TRUE(static_cast<QCheckBox*>(find(cc::kIn3Polarity))->isChecked());
+  EXPECT_EQ(static_cast<QSpinBox*>(find(cc::kIn1AlarmFilter))->value(), 17);
+  EXPECT_EQ(static_cast<QComboBox*>(find(cc::kIn4Mode))->currentIndex(), 4);
+  EXPECT_EQ(static_cast<QComboBox*>(find(cc::kIn1AlarmOutput))->currentIndex(), 12);
+  EXPECT_EQ(static_cast<QComboBox*>(find(cc::kAnalog2Filter))->currentText(), "Maksymalny > 5 minut");
+  EXPECT_EQ(static_cast<QSpinBox*>(find(cc::kAnalog2Delay))->value(), 30);
+  EXPECT_TRUE(static_cast<QCheckBox*>(find(cc::kAnalog2Fire))->isChecked());
+}
+
+TEST_F(ConfigWindowTest, TimerTickEndsAnUnansweredRead) {
+  window->showWindow();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(widget(cc::kReadButton)->isEnabled());
+  for (int i = 0; i < 10; ++i) window->Timer1Timer();
+  EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text(), " Status: Brak odpowiedzi");
+  EXPECT_TRUE(widget(cc::kReadButton)->isEnabled());
+  bool closed = false;
+  window->closed = [&closed] { closed = true; };
+  QTest::mouseClick(widget<QPushButton>(cc::kCloseButton), Qt::LeftButton);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(closed);
+}
+
+}  // namespace
+}  // namespace vistrel

@@ -1,58 +1,11 @@
 #include "report/report_text.h"
 
 #include "common/format.h"
+#include "session/main_controls.h"
 
 namespace vistrel {
 namespace {
 
-// The main window's displays the report reads, by their names on the main board.
-namespace displays {
-constexpr char kCaption[] = "Form1";
-constexpr char kIgnition[] = "Label99";
-constexpr char kArming[] = "Label100";
-constexpr const char* kInputLamps[4] = {"Shape5", "Shape6", "Shape7", "Shape8"};
-constexpr char kCounter[] = "Label193";
-constexpr char kOutputLamp[] = "Shape9";
-constexpr char kAin1[] = "Label103";
-constexpr char kAin2[] = "Label104";
-constexpr char kProbes[] = "Label181";
-constexpr char kProbe1[] = "Label194";
-constexpr char kProbe2[] = "Label196";
-constexpr char kExpander[] = "Label233";
-constexpr char kExpander1[] = "Label236";
-constexpr char kExpander2[] = "Label237";
-constexpr char kModemState[] = "Label19";
-constexpr char kCsq[] = "Label21";
-constexpr char kGprs[] = "Label107";
-constexpr char kSupply[] = "Label12";
-constexpr char kBackup[] = "Label13";
-constexpr char kUnitDate[] = "Label50";
-constexpr char kUnitTime[] = "Label51";
-constexpr char kGpsState[] = "Label26";
-constexpr char kGpsPower[] = "Label24";
-constexpr char kGpsSat[] = "Label96";
-constexpr char kGpsHdop[] = "Label98";
-constexpr char kUtcDiff[] = "Label117";
-constexpr char kCanLamp[] = "CanLed";
-constexpr char kCanVehicle[] = "Label125";
-constexpr char kCanMileage[] = "Label141";
-constexpr char kCanTotalFuel[] = "Label137";
-constexpr char kCanFuelLevel[] = "Label138";
-constexpr char kJ1708Lamp[] = "J1708_Led";
-constexpr char kTachoPanel[] = "TachoPanel";
-constexpr char kTachoState[] = "TachoLabel";
-constexpr char kMobileEyePanel[] = "MobileEyePanel";
-constexpr char kMobileEyeState[] = "MobileEyeLabel";
-constexpr char kMobileEyeDetail[] = "MobileEyeStat2";
-constexpr char kDriverKey[] = "Label188";
-constexpr char kTemperature[] = "Label60";
-constexpr char kCpuVcc[] = "Label187";
-constexpr char kSinceReset[] = "Label64";
-constexpr char kQueueCaption[] = "CapQueue";
-constexpr char kQueue[] = "Label49";
-constexpr char kIndex1[] = "Label115";
-constexpr char kIndex2[] = "Label116";
-}  // namespace displays
 
 // Reads controls of the main board without creating any.
 class Displays {
@@ -142,7 +95,7 @@ ReportEntries summaryEntries(std::string_view summary) {
 }
 
 ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ctx) {
-  namespace d = displays;
+  namespace d = main_controls;
   namespace l = report_labels;
   const Displays b(mainBoard);
   ReportEntries e;
@@ -152,7 +105,7 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
 
   e.push_back(l::kFile + oneLine(ctx.reportPath) + "\n");                       // 1
   e.push_back(l::kFile + oneLine(ctx.screenshotPath) + "\n\n");                 // 2
-  e.push_back(";" + b.text(d::kCaption) + "\n\n");                              // 3
+  e.push_back(";" + b.text(d::kWindow) + "\n\n");                              // 3
   e.push_back(l::kOperatorJoin);                                                // 4
   e.push_back(l::kOperator + oneLine(ctx.hostName) + "\n");                     // 5
   e.push_back(separator);                                                       // 6
@@ -161,10 +114,11 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
   e.push_back(l::kDate + now + "\n");                                           // 9
   e.push_back(l::kSerial + oneLine(ctx.serial) + "\n");                         // 10
   e.push_back(separator);                                                       // 11
-  e.push_back("ZAPLON:" + b.text(d::kIgnition) + ", UZBROJENIE:" + b.text(d::kArming) + "\n");  // 12
+  e.push_back("ZAPLON:" + b.text(d::kIgnitionState) + ", UZBROJENIE:" + b.text(d::kArmingState) + "\n");  // 12
   std::string inputs = "WEJSCIA:";
+  const char* const inputLamps[] = {d::kInput1Lamp, d::kInput2Lamp, d::kInput3Lamp, d::kInput4Lamp};
   for (int i = 0; i < 4; ++i) {
-    inputs += strPrintf("%sIN%d=%s", i ? " " : "", i + 1, b.black(d::kInputLamps[i]) ? "0V" : "+V");
+    inputs += strPrintf("%sIN%d=%s", i ? " " : "", i + 1, b.black(inputLamps[i]) ? "0V" : "+V");
   }
   e.push_back(inputs + "\n");                                                   // 13
   // The counter line is three entries: its label, the value and the line feed.
@@ -172,14 +126,14 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
   e.push_back(b.text(d::kCounter));
   e.push_back("\n");
   e.push_back(std::string("WYJSCIE:") + (b.black(d::kOutputLamp) ? "Zwarte" : "Otwarte") + "\n");  // 15
-  e.push_back("AIN1=" + b.text(d::kAin1) + ", AIN2=" + b.text(d::kAin2) + "\n");  // 16
-  e.push_back("SONDY R485=" + b.text(d::kProbes) + ", 1:" + b.text(d::kProbe1) + ",2:" + b.text(d::kProbe2) +
+  e.push_back("AIN1=" + b.text(d::kAnalog1) + ", AIN2=" + b.text(d::kAnalog2) + "\n");  // 16
+  e.push_back("SONDY R485=" + b.text(d::kProbeCount) + ", 1:" + b.text(d::kProbe1) + ",2:" + b.text(d::kProbe2) +
               "\n");                                                            // 17
-  e.push_back("EXPANDER=" + b.text(d::kExpander) + ", 1:" + b.text(d::kExpander1) + ",2:" +
+  e.push_back("EXPANDER=" + b.text(d::kExpanderCount) + ", 1:" + b.text(d::kExpander1) + ",2:" +
               b.text(d::kExpander2) + "\n");                                    // 18
   e.push_back("MODEM:" + b.text(d::kModemState) + ", Csq=" + b.text(d::kCsq) + ", Gprs=" + b.text(d::kGprs) +
               "\n");                                                            // 19
-  e.push_back("AKUMULATOR: " + b.text(d::kSupply) + ", Podtrzymanie wewnetrzne:" + b.text(d::kBackup) + "\n");  // 20
+  e.push_back("AKUMULATOR: " + b.text(d::kSupply) + ", Podtrzymanie wewnetrzne:" + b.text(d::kBattery) + "\n");  // 20
   e.push_back("UTC=" + b.text(d::kUnitTime) + "  " + b.text(d::kUnitDate) + ",     (lokalny=" + now + ")\n");  // 21
   e.push_back("GPS: stan=" + b.text(d::kGpsState) + ", power=" + b.text(d::kGpsPower) + ", sat=" +
               b.text(d::kGpsSat) + ", hdop=" + b.text(d::kGpsHdop) + ", UTC diff=" + b.text(d::kUtcDiff) +
@@ -188,7 +142,7 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
   // The CAN line is two entries: the vehicle ends without a line feed, the CAN values follow.
   e.push_back("\nCAN=" + b.hint(d::kCanLamp) + ", type=" + fromCharacter(b.text(d::kCanVehicle), 4) +
               strPrintf(" (%08X)", static_cast<unsigned>(static_cast<uint32_t>(b.tag(d::kCanVehicle)))));  // 24
-  e.push_back(l::kCanMileage + b.text(d::kCanMileage) + ", calkowite zuzycie paliwa=" +
+  e.push_back(l::kCanMileage + b.text(d::kCanDistance) + ", calkowite zuzycie paliwa=" +
               b.text(d::kCanTotalFuel) + ", poziom paliwa=" + b.text(d::kCanFuelLevel) + "\n");  // 25
   e.push_back("\n");                                                            // 26
   // The accessory lines are two entries each: the text and its line feed.
@@ -201,7 +155,7 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
     e.push_back("\n");
   }
   if (b.visible(d::kMobileEyePanel)) {
-    e.push_back(l::kMobileEye + b.text(d::kMobileEyeState) + ",  " + b.text(d::kMobileEyeDetail));  // 29
+    e.push_back(l::kMobileEye + b.text(d::kMobileEyeState) + ",  " + b.text(d::kMobileEyeState2));  // 29
     e.push_back("\n");
   }
   e.push_back(l::kIButton + (ctx.driverKeyRead ? b.text(d::kDriverKey) : std::string("NIE")) + "\n");  // 30

@@ -24,6 +24,7 @@
 #include "monitor/board_binder.h"
 #include "monitor/event_list_view.h"
 #include "calibration/ui/tform3.h"
+#include "config/ui/tustawieniaform.h"
 #include "monitor/form_builder.h"
 #include "report/ui/traport_form.h"
 #include "session/main_controls.h"
@@ -159,6 +160,13 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   // The report window is created once and reused; the report button and F5 make a report.
   new TRaportForm(session_.report().generator(), this);
   openReport = [this] { session_.report().BitBtn1Click(); };
+  // The configuration window is created once; its control values survive between showings and
+  // are kept in the settings file. Closing it asks the unit for fresh status.
+  auto* configWindow = new TUstawieniaForm(session_.config(), options_.startTimer, this);
+  configWindow->restoreSettings(settingsPath_);
+  configWindow->measuredPulseRate = [this] { return session_.decode().snapshot.pulseRate; };
+  configWindow->closed = [this] { session_.link().SendStatusPoll(); };
+  openConfiguration = [configWindow] { configWindow->showWindow(); };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
   if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
@@ -187,6 +195,7 @@ void TForm1::saveSettings() {
   g.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
   s.geometry = g;
   writeMainSettings(settingsPath_, s);
+  if (auto* config = findChild<TUstawieniaForm*>()) config->saveSettings(settingsPath_);
   settingsSaved_ = true;
 }
 

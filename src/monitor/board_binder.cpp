@@ -1,16 +1,20 @@
 #include "monitor/board_binder.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "widgets/framed_label.h"
@@ -74,9 +78,10 @@ BoardBinder::Type BoardBinder::typeOf(QWidget* w) {
   if (qobject_cast<QAbstractButton*>(w)) return Type::Button;
   if (qobject_cast<QComboBox*>(w)) return Type::ComboBox;
   if (qobject_cast<QLineEdit*>(w)) return Type::Edit;
+  if (qobject_cast<QSpinBox*>(w)) return Type::Spin;
   if (qobject_cast<QPlainTextEdit*>(w)) return Type::Memo;
   if (qobject_cast<QGroupBox*>(w)) return Type::Group;
-  if (qobject_cast<QMainWindow*>(w)) return Type::Window;
+  if (qobject_cast<QMainWindow*>(w) || qobject_cast<QDialog*>(w)) return Type::Window;
   if (qobject_cast<QAbstractItemView*>(w)) return Type::Other;
   return Type::Frame;
 }
@@ -118,6 +123,11 @@ void BoardBinder::bind(QWidget* widget) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     connect(edit, &QLineEdit::textChanged, this, [this, h](const QString& text) {
       if (!applying_) board_.setText(h, text.toStdString());
+    });
+  }
+  if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+    connect(spin, &QSpinBox::valueChanged, this, [this, h](int value) {
+      if (!applying_ && board_.get(h).value != value) board_.edit(h).value = value;
     });
   }
   applying_ = true;
@@ -218,6 +228,14 @@ void BoardBinder::apply(const Bound& bound, const Control& c) {
     case Type::Edit: {
       auto* edit = static_cast<QLineEdit*>(w);
       if (edit->text() != qs(c.text)) edit->setText(qs(c.text));
+      break;
+    }
+    case Type::Spin: {
+      // The range comes from the catalogue (a spin without one keeps the widget's own).
+      auto* spin = static_cast<QSpinBox*>(w);
+      if (c.maximum > c.minimum) spin->setRange(static_cast<int>(c.minimum), static_cast<int>(c.maximum));
+      const double v = c.value == c.value ? std::clamp(c.value, -2147483648.0, 2147483647.0) : 0;
+      if (spin->value() != static_cast<int>(v)) spin->setValue(static_cast<int>(v));
       break;
     }
     case Type::Memo: {

@@ -142,6 +142,7 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   eventsView_->setEventModel(eventModel_);
 
   connectActions();
+  connectDialogs();
   find<QWidget>(main_controls::kSimplePanel)->installEventFilter(this);
   updateViews();
   showPicture();

@@ -23,6 +23,9 @@ class EventListModel;
 class EventListView;
 class FormBuilder;
 class PictureBox;
+class TCoNowegoForm;
+class TForm4;
+class TForm5;
 class TForm3;
 
 struct TForm1Options {
@@ -51,6 +54,10 @@ class TForm1 : public QMainWindow {
   std::function<void()> openReport;
   std::function<void()> openCalibration;
   std::function<void()> openConfiguration;
+  // The small windows, for tests that drive them.
+  TForm5* counterForm() const { return form5_; }
+  TForm4* wiringForm() const { return form4_; }
+  TCoNowegoForm* aboutForm() const { return aboutForm_; }
   // The calibration window, created with this window and kept until the end.
   TForm3* calibrationWindow() const { return calibrationWindow_; }
 
@@ -76,6 +83,9 @@ class TForm1 : public QMainWindow {
   QWidget* buildLinkBar(FormBuilder& b);
   QWidget* buildBottomLine(FormBuilder& b);
   void connectActions();
+  // The counter dialog, the about and wiring windows, and the clicks that open them or the web.
+  void connectDialogs();
+  void liftServiceLabel();
   void request(WindowRequest request);
   void restoreGeometry(const MainSettings& settings);
   void updateViews();
@@ -100,6 +110,10 @@ class TForm1 : public QMainWindow {
   EventListModel* eventModel_ = nullptr;
   EventListView* eventsView_ = nullptr;
   PictureBox* image1_ = nullptr;
+  TForm5* form5_ = nullptr;
+  TForm4* form4_ = nullptr;
+  TCoNowegoForm* aboutForm_ = nullptr;
+  bool serviceLabelLifted_ = false;
   TForm3* calibrationWindow_ = nullptr;
   int shownPicture_ = -1;
   bool settingsSaved_ = false;

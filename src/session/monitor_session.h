@@ -26,6 +26,7 @@
 #include "config/config_service.h"
 #include "session/main_controls.h"
 #include "vehicles/vehicle_database.h"
+#include "session/about_controls.h"
 #include "session/counter_dialog.h"
 #include "session/driver_key_list.h"
 #include "session/main_window_rules.h"
@@ -183,6 +184,11 @@ class MonitorSession {
   void aboutWindowClosed();
   // The about window's right-hand pane: the numbered vehicle list under the window caption.
   std::vector<std::string> aboutVehicleList();
+  // The about window (change history and vehicle list) and the wiring picture window.
+  Board& aboutBoard() { return about_; }
+  Board& wiringBoard() { return wiring_; }
+  // Fills the about window before it is shown: the history and the vehicle list as read now.
+  void prepareAboutWindow();
   // "Odlaczenie baterii" waits for the power-down command; powerDownDue() sends it (the window's
   // single-shot timer calls it kPowerDownDelayMs after the click).
   bool powerDownPending() const { return powerDownPending_; }
@@ -233,6 +239,8 @@ class MonitorSession {
   DriverKeyList keyList_;
   bool powerDownPending_ = false;
   std::unique_ptr<QTimer> powerDownTimer_;
+  Board about_{aboutCatalogue()};
+  Board wiring_{wiringCatalogue()};
   Board::Handle checkBox2_, clockLabel_;
   uint64_t ticks_ = 0;
 };

@@ -61,7 +61,7 @@ bool MonitorSession::activeUnit() const {
 
 void MonitorSession::totalFuelClicked() {
   if (!activeUnit()) return;
-  const int64_t current = main_.get(main_.handle("Label128")).tag;
+  const int64_t current = main_.get(main_.handle(main_controls::kCanTotalFuelCaption)).tag;
   const int result = counterDialog_->RunCounterDialog(current, kTotalFuelCaption, true, kTotalFuelLabel);
   std::string command;
   if (result == kCounterSet) {
@@ -79,7 +79,7 @@ void MonitorSession::totalFuelClicked() {
 
 void MonitorSession::gpsDistanceClicked() {
   if (!activeUnit()) return;
-  const int64_t current = main_.get(main_.handle("Label161")).tag;
+  const int64_t current = main_.get(main_.handle(main_controls::kGpsDistanceCaption)).tag;
   const int result = counterDialog_->RunCounterDialog(current, kDistanceCaption, false, kDistanceLabel);
   if (result != kCounterSet) return;
   sendCommand(strPrintf(kTotalDistanceSet, static_cast<int>(counterDialog_->value())), kCounterPollCap);
@@ -92,8 +92,8 @@ void MonitorSession::phoneNumberClicked() {
 }
 
 std::string MonitorSession::webAddress(WebLink link) {
-  const std::string lat = coordinate(main_.get(main_.handle("Label32")).text);
-  const std::string lon = coordinate(main_.get(main_.handle("Label33")).text);
+  const std::string lat = coordinate(main_.get(main_.handle(main_controls::kLat)).text);
+  const std::string lon = coordinate(main_.get(main_.handle(main_controls::kLon)).text);
   switch (link) {
     case WebLink::Map:
       return hosts_.mapServer + strPrintf(kMapPath, lat.c_str(), lon.c_str(), lat.c_str(), lon.c_str());
@@ -107,7 +107,7 @@ std::string MonitorSession::webAddress(WebLink link) {
 }
 
 bool MonitorSession::infoButtonClicked() {
-  const char* const links[] = {"LinkWebPage", "LinkDownload", "LinkDatabase"};
+  const char* const links[] = {main_controls::kLinkWebPage, main_controls::kLinkDownload, main_controls::kLinkDatabase};
   if (!main_.get(main_.handle(links[0])).visible) {
     for (const char* name : links) main_.setVisible(main_.handle(name), true);
     return false;
@@ -116,11 +116,19 @@ bool MonitorSession::infoButtonClicked() {
 }
 
 void MonitorSession::aboutWindowClosed() {
-  for (const char* name : {"LinkWebPage", "LinkDownload", "LinkDatabase"}) main_.setVisible(main_.handle(name), false);
+  for (const char* name : {main_controls::kLinkWebPage, main_controls::kLinkDownload, main_controls::kLinkDatabase})
+    main_.setVisible(main_.handle(name), false);
 }
 
 std::vector<std::string> MonitorSession::aboutVehicleList() {
-  return aboutVehicleListLines(main_.get(main_.handle("Form1")).text, sortedVehicleList(vehicles_));
+  return aboutVehicleListLines(main_.get(main_.handle(main_controls::kWindow)).text, sortedVehicleList(vehicles_));
+}
+
+void MonitorSession::prepareAboutWindow() {
+  about_.setText(about_.handle(about_controls::kHistory), changeHistoryText());
+  std::string list;
+  for (const std::string& line : aboutVehicleList()) list += line + "\n";
+  about_.setText(about_.handle(about_controls::kVehicleList), list);
 }
 
 }  // namespace vistrel

@@ -10,6 +10,7 @@
 
 #include "command_capture.h"
 #include "link/link_board.h"
+#include "session/main_controls.h"
 #include "session/monitor_session.h"
 #include "support/tcp_client.h"
 
@@ -105,11 +106,11 @@ TEST_F(UnitCommandsTest, CommandsGoOutAsFramesAndShortenThePollWaitToTheirCap) {
       {"tachograph test", [](MonitorSession& s) { s.tachographTestClicked(); }, 100, {"GPS:TCO=T"}, 5},
       {"tachograph data", [](MonitorSession& s) { s.tachographDataClicked(); }, 100, {"GPS:TCO=I"}, 5},
       {"output on", [](MonitorSession& s) {
-         s.mainBoard().setBackground(s.mainBoard().handle("Shape9"), colours::kRed);
+         s.mainBoard().setBackground(s.mainBoard().handle(main_controls::kOutputLamp), colours::kRed);
          s.outClicked();
        }, 100, {"GPS:TREL1=ON"}, 100},
       {"output off", [](MonitorSession& s) {
-         s.mainBoard().setBackground(s.mainBoard().handle("Shape9"), colours::kBlack);
+         s.mainBoard().setBackground(s.mainBoard().handle(main_controls::kOutputLamp), colours::kBlack);
          s.outClicked();
        }, 100, {"GPS:TREL1=OFF"}, 100},
   };
@@ -122,7 +123,7 @@ TEST_F(UnitCommandsTest, CommandsGoOutAsFramesAndShortenThePollWaitToTheirCap) {
     EXPECT_EQ(countdown(), c.after) << c.name;
   }
   // The logistics answers are shown in the side memo.
-  EXPECT_TRUE(board().get("Memo3").visible);
+  EXPECT_TRUE(board().get(main_controls::kLogisticMemo).visible);
 }
 
 TEST_F(UnitCommandsTest, SerialOnlyCommandsSendNothingOverARemoteLink) {
@@ -221,7 +222,7 @@ TEST_F(UnitCommandsTest, CountersDoNothingWithoutAnActiveUnit) {
 TEST_F(UnitCommandsTest, TotalFuelResetNeedsTwoConfirmationsAndSendsNoValue) {
   start();
   identify();
-  board().setTag(board().handle("Label128"), -1);  // no total fuel known yet
+  board().setTag(board().handle(main_controls::kCanTotalFuelCaption), -1);  // no total fuel known yet
   answerCounterDialog(CounterButton::Reset);
 
   // The second question declined: nothing goes out, but the dialog's change was logged.
@@ -253,7 +254,7 @@ TEST_F(UnitCommandsTest, TotalFuelResetNeedsTwoConfirmationsAndSendsNoValue) {
 TEST_F(UnitCommandsTest, TotalFuelSetSendsTheNumberFromTheCurrentValue) {
   start();
   identify();
-  board().setTag(board().handle("Label128"), 10234);
+  board().setTag(board().handle(main_controls::kCanTotalFuelCaption), 10234);
   answerCounterDialog(CounterButton::Set, 12345);
   setCountdown(100);
   messages_.answers = {MessageAnswer::Ok, MessageAnswer::Ok};
@@ -273,7 +274,7 @@ TEST_F(UnitCommandsTest, TotalFuelSetSendsTheNumberFromTheCurrentValue) {
 TEST_F(UnitCommandsTest, GpsDistanceIsSetAfterOneQuestionWithoutReset) {
   start();
   identify();
-  board().setTag(board().handle("Label161"), 48211);
+  board().setTag(board().handle(main_controls::kGpsDistanceCaption), 48211);
   answerCounterDialog(CounterButton::Set, 500);
   setCountdown(100);
   messages_.answers = {MessageAnswer::Ok};
@@ -308,8 +309,8 @@ TEST_F(UnitCommandsTest, PowerDownFollowsTheSupplyDropWithoutBlocking) {
 
 TEST_F(UnitCommandsTest, MapsOpenAtThePositionShownAndTheLinksComeFromTheHosts) {
   start();
-  board().setText(board().handle("Label32"), "52.2297000");
-  board().setText(board().handle("Label33"), "-21.0122000");
+  board().setText(board().handle(main_controls::kLat), "52.2297000");
+  board().setText(board().handle(main_controls::kLon), "-21.0122000");
   EXPECT_EQ(session_->webAddress(WebLink::Map),
             std::string(kDefaultMapServer) + "/maps?ll=52.2297000,-21.0122000&hl=pl&q=52.2297000,-21.0122000&z=14");
   EXPECT_EQ(session_->webAddress(WebLink::SecondMap),
@@ -317,7 +318,7 @@ TEST_F(UnitCommandsTest, MapsOpenAtThePositionShownAndTheLinksComeFromTheHosts) 
   EXPECT_EQ(session_->webAddress(WebLink::Download), std::string(kDefaultDownloadServer) + "/upload/Programy/Vistrel.rar");
   EXPECT_EQ(session_->webAddress(WebLink::Database), std::string(kDefaultDownloadServer) + "/upload/Programy/CarBase.vdb2");
   // A display text cannot smuggle anything into the address.
-  board().setText(board().handle("Label32"), "52.1&q=x#y");
+  board().setText(board().handle(main_controls::kLat), "52.1&q=x#y");
   EXPECT_EQ(session_->webAddress(WebLink::SecondMap).find('&'), std::string::npos);
 
   // Hosts from the settings.
@@ -330,7 +331,7 @@ TEST_F(UnitCommandsTest, MapsOpenAtThePositionShownAndTheLinksComeFromTheHosts) 
 
 TEST_F(UnitCommandsTest, InformationButtonShowsTheLinksThenTheAboutWindow) {
   start();
-  const char* links[] = {"LinkWebPage", "LinkDownload", "LinkDatabase"};
+  const char* links[] = {main_controls::kLinkWebPage, main_controls::kLinkDownload, main_controls::kLinkDatabase};
   for (const char* l : links) EXPECT_FALSE(board().get(l).visible);
   EXPECT_FALSE(session_->infoButtonClicked());
   for (const char* l : links) EXPECT_TRUE(board().get(l).visible);
@@ -342,7 +343,7 @@ TEST_F(UnitCommandsTest, InformationButtonShowsTheLinksThenTheAboutWindow) {
   const Strings list = session_->aboutVehicleList();
   ASSERT_GE(list.size(), 3u);
   EXPECT_EQ(list[0], "Baza pojazdow ");
-  EXPECT_EQ(list[1], board().get("Form1").text);
+  EXPECT_EQ(list[1], board().get(main_controls::kWindow).text);
   EXPECT_EQ(list[2], "");
   if (list.size() > 3) EXPECT_EQ(list[3].rfind("1:  ", 0), 0u);
 }

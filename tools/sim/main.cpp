@@ -92,8 +92,15 @@ int main(int argc, char** argv) {
 
   TransportEvents events;
   events.received = [&](std::span<const uint8_t> bytes) {
-    commandLog.feed(bytes);
-    unit->feed(bytes);
+    if (o.logCommands.empty()) {
+      unit->feed(bytes);
+      return;
+    }
+    // Byte by byte, so raw and framed commands are logged in the order they came.
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      commandLog.feed(bytes.subspan(i, 1));
+      unit->feed(bytes.subspan(i, 1));
+    }
   };
   events.connectionReset = [&] {
     commandLog.reset();

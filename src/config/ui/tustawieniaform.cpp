@@ -83,6 +83,13 @@ QLabel* caption(FormBuilder& b, const char* name, QWidget* parent) {
   return w;
 }
 
+// A list wide enough for its longest usual entry.
+QComboBox* list(FormBuilder& b, const char* name, QWidget* parent, int chars) {
+  QComboBox* w = b.combo(name, parent, false);
+  w->setMinimumContentsLength(chars);
+  return w;
+}
+
 // Output lists are long (139 actions): show a good part of them at once.
 QComboBox* outputList(FormBuilder& b, const char* name, QWidget* parent) {
   QComboBox* w = b.combo(name, parent, false);
@@ -179,7 +186,7 @@ QWidget* TUstawieniaForm::buildCounter(FormBuilder& b, QWidget* parent) {
   g->addWidget(caption(b, cc::kCounterDividerCaption, panel), 0, 0);
   g->addWidget(spin(b, cc::kCounterDivider, panel, 64), 0, 1);
   g->addWidget(caption(b, cc::kCounterFilterCaption, panel), 1, 0);
-  g->addWidget(b.combo(cc::kCounterFilter, panel, false), 1, 1, 1, 3);
+  g->addWidget(list(b, cc::kCounterFilter, panel, 26), 1, 1, 1, 3);
   g->addWidget(caption(b, cc::kRpmCaption, panel), 2, 0);
   auto* rpm = new QHBoxLayout;
   rpm->addWidget(caption(b, cc::kRpmTimes256, panel));
@@ -216,9 +223,9 @@ QWidget* TUstawieniaForm::buildAnalog(FormBuilder& b, int input) {
   label->installEventFilter(this);
   g->addWidget(label, 0, 0, 1, 2);
   g->addWidget(caption(b, first ? cc::kAnalog1FilterCaption : cc::kAnalog2FilterCaption, panel), 1, 0);
-  g->addWidget(b.combo(first ? cc::kAnalog1Filter : cc::kAnalog2Filter, panel, false), 1, 1);
+  g->addWidget(list(b, first ? cc::kAnalog1Filter : cc::kAnalog2Filter, panel, 18), 1, 1);
   g->addWidget(caption(b, first ? cc::kAnalog1MultiplierCaption : cc::kAnalog2MultiplierCaption, panel), 2, 0);
-  g->addWidget(b.combo(first ? cc::kAnalog1Multiplier : cc::kAnalog2Multiplier, panel, false), 2, 1);
+  g->addWidget(list(b, first ? cc::kAnalog1Multiplier : cc::kAnalog2Multiplier, panel, 5), 2, 1);
   g->addWidget(b.check(first ? cc::kAnalog1Fire : cc::kAnalog2Fire, panel), 3, 0, 1, 2);
   auto* delay = new QHBoxLayout;
   delay->addWidget(caption(b, first ? cc::kAnalog1DelayCaption : cc::kAnalog2DelayCaption, panel));
@@ -235,24 +242,24 @@ QWidget* TUstawieniaForm::buildRs485(FormBuilder& b) {
   g->setContentsMargins(4, 2, 4, 4);
   g->setVerticalSpacing(2);
   g->addWidget(caption(b, cc::kRs485Caption, panel), 0, 0, 1, 4);
-  g->addWidget(b.combo(cc::kProbeType, panel, false), 1, 0, 1, 4);
+  g->addWidget(list(b, cc::kProbeType, panel, 22), 1, 0, 1, 4);
   g->addWidget(caption(b, cc::kProbeIdsCaption, panel), 2, 0, 1, 2);
   g->addWidget(spin(b, cc::kProbe1Address, panel), 2, 2);
   g->addWidget(spin(b, cc::kProbe2Address, panel), 2, 3);
   g->addWidget(b.check(cc::kExpanderBox, panel), 3, 0, 1, 4);
   g->addWidget(caption(b, cc::kExpanderIdsCaption, panel), 4, 0, 1, 4);
   g->addWidget(spin(b, cc::kExpander1Address, panel), 5, 0);
-  g->addWidget(b.combo(cc::kExpander1Kind, panel, false), 5, 1);
+  g->addWidget(list(b, cc::kExpander1Kind, panel, 8), 5, 1);
   g->addWidget(spin(b, cc::kExpander2Address, panel), 5, 2);
-  g->addWidget(b.combo(cc::kExpander2Kind, panel, false), 5, 3);
+  g->addWidget(list(b, cc::kExpander2Kind, panel, 8), 5, 3);
   g->addWidget(caption(b, cc::kIdentCaption, panel), 6, 0, 1, 4);
-  g->addWidget(b.combo(cc::kAuthMode, panel, false), 7, 0, 1, 4);
+  g->addWidget(list(b, cc::kAuthMode, panel, 34), 7, 0, 1, 4);
   auto* boxes = new QHBoxLayout;
   for (const char* name : {cc::kAuthIn1, cc::kIdentOnFire, cc::kBiMode}) boxes->addWidget(b.check(name, panel));
   boxes->addStretch();
   g->addLayout(boxes, 8, 0, 1, 4);
   g->addWidget(caption(b, cc::kIbLedCaption, panel), 9, 0, 1, 4);
-  g->addWidget(b.combo(cc::kIbLed, panel, false), 10, 0, 1, 3);
+  g->addWidget(list(b, cc::kIbLed, panel, 28), 10, 0, 1, 3);
   g->addWidget(b.check(cc::kLedInvert, panel), 10, 3);
   g->setRowStretch(11, 1);
   return panel;
@@ -276,7 +283,7 @@ QWidget* TUstawieniaForm::buildCan(FormBuilder& b) {
   g->addWidget(caption(b, cc::kFuelMaxCaption, panel), 3, 0, 1, 2);
   g->addWidget(spin(b, cc::kFuelMax, panel, 64), 3, 2);
   g->addWidget(caption(b, cc::kFuelFilterCaption, panel), 4, 0, 1, 2);
-  g->addWidget(b.combo(cc::kFuelFilter, panel, false), 4, 2);
+  g->addWidget(list(b, cc::kFuelFilter, panel, 14), 4, 2);
   g->addWidget(b.label(cc::kCanStateLabel, panel), 5, 0, 1, 3);
   g->setColumnStretch(1, 1);
   g->setRowStretch(2, 1);
@@ -294,9 +301,9 @@ QWidget* TUstawieniaForm::buildAccelerometer(FormBuilder& b) {
   g->addWidget(b.check(cc::kAccidentBox, panel), 1, 1);
   g->addWidget(b.check(cc::kTiltBox, panel), 1, 2);
   g->addWidget(caption(b, cc::kHitCaption, panel), 2, 0);
-  g->addWidget(b.combo(cc::kHitBox, panel, false), 2, 1, 1, 2);
+  g->addWidget(list(b, cc::kHitBox, panel, 14), 2, 1, 1, 2);
   g->addWidget(caption(b, cc::kMotionCaption, panel), 3, 0);
-  g->addWidget(b.combo(cc::kMotionSensitivity, panel, false), 3, 1, 1, 2);
+  g->addWidget(list(b, cc::kMotionSensitivity, panel, 22), 3, 1, 1, 2);
   g->addWidget(caption(b, cc::kEcoCaption, panel), 4, 0);
   g->addWidget(b.label(cc::kEcoState, panel), 4, 1);
   g->addWidget(b.button(cc::kEcoOnButton, panel), 4, 2);

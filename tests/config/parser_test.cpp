@@ -166,6 +166,16 @@ TEST(ConfigParser, KeysMatchExactlyInOrder) {
   EXPECT_TRUE(parseConfigAnswer("ODC OK:BTGP=11111111A1CF=1,A1DL=1,A2CF=1,A2DL=1", ReadAnswerShape::Stage3Short, r).ok);
 }
 
+TEST(ConfigParser, NineBinaryDigitsStoreTheFirstEightAndFailAtTheNextKey) {
+  const std::string answer = "ODC OK:BTGP=111111111,A1CF=0,A1DL=0,A2CF=0,A2DL=0";
+  ConfigRecord r;
+  const auto parsed = parseConfigAnswer(answer, ReadAnswerShape::Stage3Short, r);
+  EXPECT_FALSE(parsed.ok);
+  EXPECT_EQ(r.value("BTGP"), 255u);
+  EXPECT_EQ(parsed.failedKey, "A1CF");
+  EXPECT_EQ(parsed.position, answer.find("1,A1CF"));
+}
+
 TEST(ConfigParser, RpmDividerIsOptional) {
   const std::string body = answerFor(ReadAnswerShape::Stage3WithRpm, plainValue);
   struct Case {

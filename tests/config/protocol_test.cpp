@@ -11,7 +11,10 @@
 
 #include "common/board.h"
 #include "config/config_controls.h"
+#include "config/config_form.h"
+#include "config/config_summary.h"
 #include "link/console.h"
+#include "vehicles/vehicle_database.h"
 
 namespace vistrel {
 namespace {
@@ -442,6 +445,79 @@ TEST_F(Protocol, FixedCommandsHoldThePollBack) {
   answer("ZAP OK");
   EXPECT_EQ(status().text, " Status: Zapis OK");
   EXPECT_EQ(protocol->ConfigSummary(), summary);
+}
+
+}  // namespace
+}  // namespace vistrel
+
+// --- With the configuration window's real rules: what reaches the unit. ---------------------------
+
+namespace vistrel {
+namespace {
+
+class ProtocolWithForm : public ::testing::Test {
+ protected:
+  ProtocolWithForm() : form(vehicles) {
+    ConfigProtocolDeps deps;
+    deps.board = &form.board();
+    deps.form = formOps(form);
+    deps.messages = &messages;
+    deps.link.sendCommand = [this](std::string_view c) { sent.emplace_back(c); };
+    deps.unit = [this] { return unit; };
+    deps.buildSummary = [this] { return BuildConfigSummary(form.board()); };
+    protocol = std::make_unique<ConfigProtocol>(std::move(deps));
+  }
+  void read(const std::string& stage3) {
+    form.Show(unit);
+    protocol->StartConfigRead();
+    protocol->HandleConfigAnswer(goodAnswer(ReadAnswerShape::Stage1, 0), 'K');
+    protocol->HandleConfigAnswer(goodAnswer(ReadAnswerShape::Stage2, 0), 'K');
+    protocol->HandleConfigAnswer(stage3, 'K');
+  }
+
+  VehicleDatabase vehicles;
+  ConfigForm form;
+  RecordingMessageSink messages;
+  std::unique_ptr<ConfigProtocol> protocol;
+  ConfigUnit unit{'0', 0x355, false};
+  std::vector<std::string> sent;
+};
+
+TEST_F(ProtocolWithForm, OlderUnitGetsTheShortRequestAndAWriteWithoutSegmentsOrMasks) {
+  read("ODC OK:BTGP=1,A1CF=101011,A1DL=10,A2CF=10000,A2DL=0");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2], kReadRequest3Short);
+  ASSERT_TRUE(protocol->ConfigLoaded());
+  protocol->StartConfigWrite();
+  ASSERT_EQ(sent.size(), 4u);
+  const std::string& write = sent[3];
+  EXPECT_EQ(write.rfind("GPS?ZAP:TSW1=0,", 0), 0u) << write;
+  for (const char* absent : {"AUCF", "R4CF", "LICF", "CARI", "CNRM", "GAFR", "GTFR", "RCSM"}) {
+    EXPECT_EQ(write.find(absent), std::string::npos) << absent << " in " << write;
+  }
+  EXPECT_TRUE(write.ends_with(",A1CF=101011,A1DL=10,A2CF=10000,A2DL=0,BTGP=1")) << write;
+}
+
+TEST_F(ProtocolWithForm, ModelAWriteCarriesItsSegmentsAndTheDividerSent) {
+  unit = ConfigUnit{'A', 0x355, false};
+  std::string stage3 = goodAnswer(ReadAnswerShape::Stage3WithRpm, 0) + "LIRP=0";
+  read(stage3);
+  ASSERT_TRUE(protocol->ConfigLoaded());
+  EXPECT_EQ(protocol->RpmDividerInEffect(), 0);
+  protocol->StartConfigWrite();
+  ASSERT_EQ(sent.size(), 4u);
+  const std::string& write = sent[3];
+  size_t last = 0;
+  for (const char* item : {",AUCF=", ",R4CF=", ",LICF=0", ",CARI=", ",CNRM=", ",GAFR=", ",A1CF=", ",BTGP="}) {
+    const size_t at = write.find(item);
+    ASSERT_NE(at, std::string::npos) << item << " in " << write;
+    EXPECT_GT(at, last) << item;
+    last = at;
+  }
+  protocol->HandleConfigAnswer("ZAP OK", 'K');
+  EXPECT_EQ(form.board().get(config_controls::kStatusLine).text, " Status: Zapis OK");
+  EXPECT_FALSE(protocol->ConfigSummary().empty());
+  EXPECT_EQ(protocol->ConfigSummary().rfind(" *  IN1: Type=NIEAKTYWNE", 0), 0u) << protocol->ConfigSummary();
 }
 
 }  // namespace

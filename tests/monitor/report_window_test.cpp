@@ -76,7 +76,7 @@ class ReportWindowTest : public ::testing::Test {
 
   test::TempDir work;
   QWidget mainWindow;
-  Board main;
+  Board main{mainCatalogue()};
   Board reportBoard{reportCatalogue()};
   test::FakeSources sources;
   test::FakeConfig config;

@@ -19,7 +19,7 @@ namespace {
 using test::TempDir;
 
 ReportEntries fullReport() {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   ReportEntries e = BuildReportEntries(board, test::sampleContext());
   for (std::string& v : BuildVehicleEntries(test::sampleVehicle())) e.push_back(std::move(v));

@@ -8,6 +8,7 @@
 
 #include "common/board.h"
 #include "link/console.h"
+#include "session/main_controls.h"
 #include "report/report_generator.h"
 #include "report/report_text.h"
 

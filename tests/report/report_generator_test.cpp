@@ -57,7 +57,7 @@ using test::FakeSources;
 
 struct GeneratorFixture : ::testing::Test {
   TempDir work;
-  Board main;
+  Board main{mainCatalogue()};
   Board reportBoard{reportCatalogue()};
   FakeSources sources;
   FakeConfig config;

@@ -15,7 +15,7 @@ std::string joined(const ReportEntries& entries) {
 }
 
 TEST(ReportText, FullReportOfAUnitWithEveryPanelGivesTheseLines) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   const ReportEntries entries = BuildReportEntries(board, test::sampleContext());
   const std::string sep = ";" + std::string(84, '-') + "\n";
@@ -59,7 +59,7 @@ TEST(ReportText, FullReportOfAUnitWithEveryPanelGivesTheseLines) {
 }
 
 TEST(ReportText, EntriesFourAndFiveAndTwentyFourAndTwentyFiveFormOneLineEach) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   const ReportEntries e = BuildReportEntries(board, test::sampleContext());
   EXPECT_EQ(e[3], "; ");
@@ -97,7 +97,7 @@ TEST(ReportText, AccessoryLinesFollowTheVariantAndThePanels) {
 }
 
 TEST(ReportText, DriverKeyLineSaysNieUntilAKeyWasReadAndOutputBlackIsShorted) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   board.edit("Shape9").background = colours::kBlack;
   ReportContext ctx = test::sampleContext();
@@ -108,7 +108,7 @@ TEST(ReportText, DriverKeyLineSaysNieUntilAKeyWasReadAndOutputBlackIsShorted) {
 }
 
 TEST(ReportText, ShortVehicleNameGivesAnEmptyTypeAndNoSummaryGivesNoEntry) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   board.edit("Label125").text = "  --";
   board.edit("Label125").tag = 0;
@@ -120,7 +120,7 @@ TEST(ReportText, ShortVehicleNameGivesAnEmptyTypeAndNoSummaryGivesNoEntry) {
 }
 
 TEST(ReportText, ValuesMeantForOneLineKeepTheFileShape) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   ReportContext ctx = test::sampleContext();
   ctx.identityText = "QT-600:3.55\r\n; Data: fake";

@@ -25,7 +25,7 @@ struct Variant {
 };
 
 ReportEntries build(const Variant& v) {
-  Board board;
+  Board board{mainCatalogue()};
   test::fillMainBoard(board);
   board.edit("TachoPanel").visible = v.tacho;
   board.edit("MobileEyePanel").visible = v.mobileEye;

@@ -188,8 +188,14 @@ void LinkManager::onTcpClosed() {
   board_.setText(buttonH_, kCaptionTcpClosed);
 }
 
+void LinkManager::connectionEnded() {
+  for (const auto& hook : connectionEndedHooks) hook();
+}
+
 void LinkManager::onTcpClientConnected() {
   ++transportGeneration_;
+  // A newer unit replaces the current one: nothing asked of the old connection is answered now.
+  connectionEnded();
   if (deps_.beep) deps_.beep();
   board_.setBackground(portBoxH_, link_colours::kPortClientLinked);
   board_.setText(buttonH_, kCaptionTcpLinked);
@@ -206,6 +212,7 @@ void LinkManager::onTcpClientDisconnected() {
   consoles_.CloseLogs();
   setLogControlsEnabled(true);
   supervision_.stop();
+  connectionEnded();
 }
 
 // --- Unplugged devices ---------------------------------------------------------------------------
@@ -214,6 +221,7 @@ void LinkManager::deviceLost() {
   ++transportGeneration_;
   reopen_.waiting = true;
   supervision_.stop();
+  connectionEnded();
   board_.setText(warningH_, kNoLinkWarning);
   board_.setVisible(warningH_, true);
   // "Zasil z usb" drives the DTR of an open serial port only; it comes back with the port.
@@ -277,6 +285,8 @@ void LinkManager::tryReopen() {
   if (!reopened) return;
 
   ++transportGeneration_;
+  // A new connection: what was sent while the device was away went nowhere.
+  connectionEnded();
   const std::string description = reopen_.adapterDescription;
   const bool direct = active_ == usb_;
   rememberDevice(direct ? std::string() : comName_, description);

@@ -146,6 +146,11 @@ class LinkManager : public QObject {
   // Run on every supervision tick that finds the link not alive: the configuration and
   // calibration windows turn their activity indicators red.
   std::vector<std::function<void()>> linkNotAliveHooks;
+  // Run when the connection to the unit ends or is replaced: the device hung up or was
+  // unplugged, the remote unit's connection went away or a newer unit dialled in, Disconnect, a
+  // new connect. Whatever was asked of the old connection will not be answered (a pending answer
+  // exchange ends as lost at once instead of waiting for its time-out).
+  std::vector<std::function<void()>> connectionEndedHooks;
   // Every chunk of bytes received from the unit, whatever the transport, just before the receiver
   // is fed with it (the command line tool's capture file).
   std::function<void(std::span<const uint8_t>)> receivedBytesTap;
@@ -186,6 +191,7 @@ class LinkManager : public QObject {
 
   // Unplugged devices.
   void deviceLost();
+  void connectionEnded();
   void tryReopen();
   void rememberDevice(const std::string& name, const std::string& adapterDescription);
 

@@ -88,6 +88,7 @@ void LinkManager::showPortError() {
 
 void LinkManager::closeTransports() {
   activate(nullptr);
+  connectionEnded();
   reopen_ = Reopen();
   if (watcher_) watcher_->stop();
   adapterDescription_.clear();
@@ -255,6 +256,7 @@ void LinkManager::Disconnect() {
   // The server's closing names the button "Polacz"; after a Disconnect it reads "Połacz" like
   // every idle state, so the transport is closed before the caption is set.
   activate(nullptr);
+  connectionEnded();
   board_.setText(buttonH_, kCaptionConnect);
   releaseButton();
   board_.setEnabled(portBoxH_, true);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
@@ -177,9 +178,16 @@ TForm1::~TForm1() { qApp->removeEventFilter(this); }
 
 void TForm1::restoreGeometry(const MainSettings& settings) {
   if (!settings.geometry) return;
-  const WindowGeometry& g = *settings.geometry;
+  // The settings file comes from outside: the geometry is made to fit the screen (a size of
+  // 99999999 would otherwise ask for a window of the largest size the window system allows).
+  ScreenArea area;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect r = screen->availableGeometry();
+    area = {r.x(), r.y(), r.width(), r.height()};
+  }
+  const WindowGeometry g = fitGeometry(*settings.geometry, area, kNarrowWidth, kMinimumHeight);
   move(g.left, g.top);
-  resize(g.width, std::max(g.height, kMinimumHeight));
+  resize(g.width, std::max(g.height, std::min(kMinimumHeight, area.height > 0 ? area.height : kMinimumHeight)));
   if (g.state == 2) setWindowState(Qt::WindowMaximized);
 }
 
@@ -195,7 +203,11 @@ void TForm1::saveSettings() {
   g.height = normal.height();
   g.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
   s.geometry = g;
-  writeMainSettings(settingsPath_, s);
+  // Settings that cannot be written (a read-only file or directory) are reported once.
+  if (!writeMainSettings(settingsPath_, s) && !settingsFailureShown_) {
+    settingsFailureShown_ = true;
+    if (MessageSink* messages = session_.messages()) messages->show(settingsNotSavedMessage(settingsPath_));
+  }
   if (auto* config = findChild<TUstawieniaForm*>()) config->saveSettings(settingsPath_);
   settingsSaved_ = true;
 }

@@ -117,6 +117,7 @@ class TForm1 : public QMainWindow {
   TForm3* calibrationWindow_ = nullptr;
   int shownPicture_ = -1;
   bool settingsSaved_ = false;
+  bool settingsFailureShown_ = false;
 };
 
 }  // namespace vistrel

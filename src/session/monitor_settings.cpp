@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vistrel {
 namespace {
 
@@ -25,19 +28,57 @@ void writeGeometry(QSettings& s, const WindowGeometry& g) {
   s.setValue("WindowState", g.state);
 }
 
+// The settings file is edited by hand and copied between machines: a value of the wrong type
+// ("Width=wide", "Panel13.Visible=maybe") is ignored and the default kept.
+bool readInt(QSettings& s, const char* key, int& out) {
+  if (!s.contains(key)) return false;
+  bool ok = false;
+  const int v = s.value(key).toString().trimmed().toInt(&ok);
+  if (ok) out = v;
+  return ok;
+}
+
+bool readBool(QSettings& s, const char* key, bool fallback) {
+  if (!s.contains(key)) return fallback;
+  const QString v = s.value(key).toString().trimmed().toLower();
+  if (v == "true" || v == "1") return true;
+  if (v == "false" || v == "0") return false;
+  return fallback;
+}
+
 std::optional<WindowGeometry> readGeometry(QSettings& s, std::optional<WindowGeometry> previous) {
-  if (!s.contains("Width") || !s.contains("Height")) return previous;
   WindowGeometry g;
-  g.left = s.value("Left", 0).toInt();
-  g.top = s.value("Top", 0).toInt();
-  g.width = s.value("Width", g.width).toInt();
-  g.height = s.value("Height", g.height).toInt();
-  g.state = s.value("WindowState", 0).toInt();
+  if (!readInt(s, "Width", g.width) || !readInt(s, "Height", g.height)) return previous;
   if (g.width <= 0 || g.height <= 0) return previous;
+  readInt(s, "Left", g.left);
+  readInt(s, "Top", g.top);
+  readInt(s, "WindowState", g.state);
+  if (g.state < 0 || g.state > 2) g.state = 0;
   return g;
 }
 
 }  // namespace
+
+WindowGeometry fitGeometry(WindowGeometry g, const ScreenArea& available, int minimumWidth, int minimumHeight) {
+  if (available.width <= 0 || available.height <= 0) return g;
+  g.width = std::clamp(g.width, std::min(minimumWidth, available.width), available.width);
+  g.height = std::clamp(g.height, std::min(minimumHeight, available.height), available.height);
+  // Positions as 64-bit sums: a hand-edited Left=2147483647 must not overflow.
+  const int64_t right = int64_t{available.left} + available.width - g.width;
+  const int64_t bottom = int64_t{available.top} + available.height - g.height;
+  g.left = static_cast<int>(std::clamp<int64_t>(g.left, available.left, right));
+  g.top = static_cast<int>(std::clamp<int64_t>(g.top, available.top, bottom));
+  return g;
+}
+
+MessageRequest settingsNotSavedMessage(const std::string& path) {
+  MessageRequest m;
+  m.text = "Nie można zapisać ustawień programu do pliku:\n" + path +
+           "\nSprawdź prawa zapisu do pliku i katalogu. Ustawienia z tej sesji nie zostaną zapamiętane.";
+  m.caption = "UWAGA";
+  m.icon = MessageIcon::Warning;
+  return m;
+}
 
 std::string defaultSettingsPath() {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -48,24 +89,24 @@ MainSettings readMainSettings(const std::string& path) {
   MainSettings m;
   QSettings s(qs(path), QSettings::IniFormat);
   s.beginGroup(kGroup1);
-  m.widthButtonDown = s.value("SpeedButton1.Down", m.widthButtonDown).toBool();
+  m.widthButtonDown = readBool(s, "SpeedButton1.Down", m.widthButtonDown);
   m.widthButtonCaption = s.value("SpeedButton1.Caption", qs(m.widthButtonCaption)).toString().toStdString();
   m.logDirectory = s.value("DirectoryEdit1.Text", qs(m.logDirectory)).toString().toStdString();
   for (const QString& item : s.value("ComboBox2.Items").toStringList()) m.portItems.push_back(item.toStdString());
-  m.fading = s.value("CheckBox2.Checked", m.fading).toBool();
-  m.logToFile = s.value("CheckBox1.Checked", m.logToFile).toBool();
-  m.autoAdapter = s.value("CheckBox4.Checked", m.autoAdapter).toBool();
-  m.simpleView = s.value("Panel13.Visible", m.simpleView).toBool();
-  m.eventsVisible = s.value("EventsView.Visible", m.eventsVisible).toBool();
+  m.fading = readBool(s, "CheckBox2.Checked", m.fading);
+  m.logToFile = readBool(s, "CheckBox1.Checked", m.logToFile);
+  m.autoAdapter = readBool(s, "CheckBox4.Checked", m.autoAdapter);
+  m.simpleView = readBool(s, "Panel13.Visible", m.simpleView);
+  m.eventsVisible = readBool(s, "EventsView.Visible", m.eventsVisible);
   m.geometry = readGeometry(s, m.geometry);
   s.endGroup();
 
   s.beginGroup(kGroup2);
   m.port = s.value("ComboBox2.Text", qs(m.port)).toString().toStdString();
   m.logDirectory = s.value("DirectoryEdit1.Text", qs(m.logDirectory)).toString().toStdString();
-  m.fading = s.value("CheckBox2.Checked", m.fading).toBool();
-  m.logToFile = s.value("CheckBox1.Checked", m.logToFile).toBool();
-  m.usbPower = s.value("UsbPowerButton.Down", m.usbPower).toBool();
+  m.fading = readBool(s, "CheckBox2.Checked", m.fading);
+  m.logToFile = readBool(s, "CheckBox1.Checked", m.logToFile);
+  m.usbPower = readBool(s, "UsbPowerButton.Down", m.usbPower);
   m.geometry = readGeometry(s, m.geometry);
   s.endGroup();
 

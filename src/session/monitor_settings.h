@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/board.h"
+#include "common/messages.h"
 
 namespace vistrel {
 
@@ -63,7 +64,21 @@ inline constexpr char kDefaultFirmwareServer[] = "update.vistrel.example";
 // The default settings file: ~/.config/Vistrel/Vistrel.ini (QSettings IniFormat, user scope).
 std::string defaultSettingsPath();
 
-// Reads the file; missing keys keep their defaults, so a missing file gives the defaults.
+// A rectangle of the screen, in the window system's pixels.
+struct ScreenArea {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// The restored geometry made to fit the screen's available area: the size at least the window's
+// minimum and at most the area, the position so that the whole window lies on it. An empty area
+// leaves the geometry as it is.
+WindowGeometry fitGeometry(WindowGeometry g, const ScreenArea& available, int minimumWidth, int minimumHeight);
+
+// The message shown, once, when the settings cannot be written (a read-only file or directory).
+MessageRequest settingsNotSavedMessage(const std::string& path);
+
+// Reads the file; missing keys keep their defaults, so a missing file gives the defaults. Values of
+// the wrong type are ignored.
 MainSettings readMainSettings(const std::string& path);
 // Writes both groups. Returns false when the file could not be written.
 bool writeMainSettings(const std::string& path, const MainSettings& settings);

@@ -54,6 +54,9 @@ SimpleView::SimpleView(Board& board, const Clock& clock) : board_(board), clock_
   label223_ = r(main_controls::kSimpleSpeedCaption); label224_ = r(main_controls::kSimpleFuelCaption); label225_ = r(main_controls::kSimpleDistCaption); label226_ = r(main_controls::kSimpleRpmCaption);
   label241_ = r(main_controls::kSimpleTotalFuelCaption);
   imageCan_ = r(main_controls::kSimpleCanPicture); speedButton12_ = r(main_controls::kSimpleBatteryCutButton);
+  ecoDrive_ = r(main_controls::kSimpleEcoDrive); j1708_ = r(main_controls::kSimpleJ1708);
+  mobileEye_ = r(main_controls::kSimpleMobileEye); mobileEye2_ = r(main_controls::kSimpleMobileEye2);
+  tachoState_ = r(main_controls::kSimpleTachoState); tachoRegistration_ = r(main_controls::kSimpleTachoRegistration);
 }
 
 void SimpleView::ResetSimpleView(EventState& events) {
@@ -91,10 +94,12 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
     if (silent) {
       ShowSimple(board_, link_, "BRAK", kRed);
       ResetSimpleView(in.events);
+      greyOtherVerdicts();
       return;
     }
   } else {
     quiet_ = kQuietTicks;
+    restoreOtherVerdicts();
     freshReference_ = recordTime;
     const int64_t d = static_cast<int64_t>(clock_.unitNow()) - static_cast<int64_t>(s.recordTime);
     const bool ok = std::llabs(d) <= kClockToleranceSeconds;
@@ -167,6 +172,24 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
   // 21. Armed; 22. GPS distance.
   ShowSimple(board_, arm_, text(label100_), text(label100_) == "ON" ? kGreen : kBlack);
   ShowSimple(board_, gpsDist_, text(label162_), kBlack);
+}
+
+void SimpleView::greyOtherVerdicts() {
+  if (!stale_.empty()) return;
+  for (H h : {ecoDrive_, canCar_, j1708_, mobileEye_, mobileEye2_, tachoState_, tachoRegistration_}) {
+    const Control& c = board_.get(h);
+    stale_.push_back({h, c.font, c.tag});
+    board_.setFont(h, kGrey);
+  }
+}
+
+void SimpleView::restoreOtherVerdicts() {
+  // A verdict that its decoder has recoloured since keeps the new colour.
+  for (const Stale& s : stale_) {
+    const Control& c = board_.get(s.handle);
+    if (c.font == kGrey && c.tag == s.tag) board_.setFont(s.handle, s.font);
+  }
+  stale_.clear();
 }
 
 void SimpleView::showGps(const StatusSnapshot& s) {

@@ -70,6 +70,11 @@ class SimpleView {
   void showCan();
   void blankCanValues();
   void showInputs(uint16_t mask, char modelLetter);
+  // When the unit falls silent the verdicts outside the reset list (eco-driving, the CAN vehicle,
+  // J1708, MobileEye, tachograph) are greyed, so none of them still claims that things work; the
+  // next frame gives them back their colours.
+  void greyOtherVerdicts();
+  void restoreOtherVerdicts();
   const std::string& text(Board::Handle h) const { return board_.get(h).text; }
 
   Board& board_;
@@ -92,6 +97,13 @@ class SimpleView {
   H capIButton_, capAuth_, capAcc_, capR4851_, capR4852_, capExt1_, capExt2_, label210_, capCnt_;
   H label223_, label224_, label225_, label226_, label241_;
   H imageCan_, speedButton12_;
+  H ecoDrive_, j1708_, mobileEye_, mobileEye2_, tachoState_, tachoRegistration_;
+  struct Stale {
+    H handle;
+    Colour font;
+    int64_t tag;
+  };
+  std::vector<Stale> stale_;
 };
 
 // "Reset - " reasons of the simple view's GSM line, by ModemResetReason AND 15.

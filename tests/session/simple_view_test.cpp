@@ -86,6 +86,36 @@ TEST_F(SimpleViewTest, SilentUnitIsPolledOnTheSeventhQuietTickAndJudgedSilentOnT
   EXPECT_EQ(c("Simple_Link").text, "OK");
 }
 
+TEST_F(SimpleViewTest, SilenceGreysTheVerdictsOutsideTheResetListAndTheNextFrameGivesThemBack) {
+  // Verdicts the accessory decoders keep green while the unit talks.
+  const char* others[] = {"Simply_EcoDrive", "Simple_CanCar", "Simple_J1708", "MobileEyeStatus",
+                          "MobileEyeStatus2", "TachoLabel2", "TachoNrRej2"};
+  for (const char* name : others) ShowSimple(board, board.handle(name), "OK", kGreen);
+  ShowSimple(board, board.handle("Simply_EcoDrive"), "OK (90st)", kGreen);
+  ShowSimple(board, board.handle("TachoLabel2"), "Połączony", kGreen);
+  freshTick();
+  for (int tick = 0; tick < 15; ++tick) quietTick();
+  ASSERT_EQ(c("Simple_Link").text, "BRAK");
+  for (const char* name : others) {
+    EXPECT_EQ(c(name).font, kGrey) << name << " still tells that things work";
+    EXPECT_FALSE(c(name).text.empty()) << name;
+  }
+  // Further quiet ticks keep them grey; the next frame restores their colours, and a verdict the
+  // decoder recoloured meanwhile keeps its new colour.
+  quietTick();
+  EXPECT_EQ(c("TachoLabel2").font, kGrey);
+  ShowSimple(board, board.handle("Simple_CanCar"), "(nieznany)", kYellow);
+  freshTick();
+  EXPECT_EQ(c("Simple_Link").text, "OK");
+  EXPECT_EQ(c("TachoLabel2").font, kGreen);
+  EXPECT_EQ(c("Simply_EcoDrive").font, kGreen);
+  EXPECT_EQ(c("Simple_CanCar").font, kYellow);
+  // Another silence greys them again.
+  for (int tick = 0; tick < 15; ++tick) quietTick();
+  EXPECT_EQ(c("TachoLabel2").font, kGrey);
+  EXPECT_EQ(c("Simple_CanCar").font, kGrey);
+}
+
 TEST_F(SimpleViewTest, UnknownRecordTimeCountsAsNoNewData) {
   freshTick();
   board.edit("Label51").text = "??:??:??";

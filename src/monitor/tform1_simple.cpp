@@ -1,12 +1,18 @@
 // The simple view of the main window: Panel13 with one verdict line per function of the unit, its
 // buttons, the unit picture with the side memo over it and the accessory panels, and the event
 // list to its right.
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "monitor/board_binder.h"
 #include "monitor/event_list_view.h"
@@ -37,6 +43,70 @@ constexpr Line kLinesTop[] = {
 constexpr Line kLinesBottom[] = {
     {main_controls::kSimpleA1Caption, main_controls::kSimpleA1}, {main_controls::kSimpleA2Caption, main_controls::kSimpleA2}, {main_controls::kSimpleIgnCaption, main_controls::kSimpleIgn},
     {main_controls::kSimpleArmCaption, main_controls::kSimpleArm}, {main_controls::kSimpleOutputCaption, main_controls::kSimpleOutput}};
+
+// The six input lamps of the simple view, each placed under the centre of its own name in the
+// caption line above ("  ACC        UZB        WE1 ..."). A lamp that a model hides leaves its
+// place empty, so the other lamps stay under their names.
+class LampRow : public QWidget {
+ public:
+  LampRow(FramedLabel* caption, QWidget* parent) : QWidget(parent), caption_(caption) {
+    caption_->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+  void add(QWidget* lamp, const char* name) {
+    lamps_.push_back({lamp, QString::fromLatin1(name)});
+    place();
+  }
+  QSize sizeHint() const override {
+    int h = 0;
+    for (const Entry& e : lamps_) h = std::max(h, e.lamp->sizeHint().height());
+    return {caption_->sizeHint().width(), h};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place();
+  }
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    place();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == caption_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                                event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+      place();
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  struct Entry {
+    QWidget* lamp;
+    QString name;
+  };
+  // FramedLabel draws its text this far inside its contents.
+  static constexpr int kTextMargin = 2;
+
+  void place() {
+    const QString text = caption_->text();
+    const QFontMetrics fm = caption_->fontMetrics();
+    const int textLeft = caption_->mapTo(window(), caption_->contentsRect().topLeft()).x() + kTextMargin -
+                         mapTo(window(), QPoint(0, 0)).x();
+    for (const Entry& e : lamps_) {
+      const QSize size = e.lamp->sizeHint();
+      const qsizetype at = text.indexOf(e.name);
+      const int centre = at < 0 ? 0 : textLeft + fm.horizontalAdvance(text.left(at)) + fm.horizontalAdvance(e.name) / 2;
+      e.lamp->setGeometry(centre - size.width() / 2, (height() - size.height()) / 2, size.width(), size.height());
+    }
+  }
+
+  FramedLabel* caption_;
+  std::vector<Entry> lamps_;
+};
+
+// Room the event list keeps for the start of its "Zdarzenie" column.
+constexpr int kEventListMinimumEventWidth = 80;
 
 }  // namespace
 
@@ -117,16 +187,13 @@ QWidget* TForm1::buildSimpleView(FormBuilder& b) {
   // Input lamps under their names, then the marks, sabotage, counter and eco-driving.
   FramedLabel* names = b.label(main_controls::kSimpleLampCaptions, left);
   g->addWidget(names, r++, 1, 1, 3);
-  auto* lamps = new QGridLayout;
-  lamps->setContentsMargins(0, 0, 0, 0);
-  lamps->setHorizontalSpacing(0);
-  int c = 0;
-  for (const char* lamp : {main_controls::kSimpleIgnitionLamp, main_controls::kSimpleArmingLamp, main_controls::kSimpleInput1Lamp, main_controls::kSimpleInput2Lamp, main_controls::kSimpleInput3Lamp, main_controls::kSimpleInput4Lamp})
-    lamps->addWidget(b.lamp(lamp, left), 0, c++, Qt::AlignCenter);
-  auto* lampsBox = new QWidget(left);
-  lampsBox->setLayout(lamps);
-  lampsBox->setFixedWidth(names->sizeHint().width());
-  g->addWidget(lampsBox, r++, 1, 1, 3, Qt::AlignLeft);
+  auto* lampsBox = new LampRow(names, left);
+  const std::pair<const char*, const char*> lamps[] = {
+      {main_controls::kSimpleIgnitionLamp, "ACC"}, {main_controls::kSimpleArmingLamp, "UZB"},
+      {main_controls::kSimpleInput1Lamp, "WE1"},   {main_controls::kSimpleInput2Lamp, "WE2"},
+      {main_controls::kSimpleInput3Lamp, "WE3"},   {main_controls::kSimpleInput4Lamp, "WE4"}};
+  for (const auto& [lamp, caption] : lamps) lampsBox->add(b.lamp(lamp, lampsBox), caption);
+  g->addWidget(lampsBox, r++, 1, 1, 3);
   line(Line{main_controls::kSimpleInputCaption, main_controls::kSimpleInput}, " +   +   +   +   +   + ");
   line(Line{main_controls::kSimpleSabotCaption, main_controls::kSimpleSabot}, "ALARM");
   line(Line{main_controls::kSimpleCntCaption, main_controls::kSimpleCnt}, "4294967295 pomiar RPM...");
@@ -141,8 +208,17 @@ QWidget* TForm1::buildSimpleView(FormBuilder& b) {
   eventsView_ = new EventListView(area);
   eventsView_->setObjectName(main_controls::kEventList);
   mainBinder_->bind(eventsView_);
+  // The list keeps room for its four columns; where the window is too narrow for the panel and
+  // the list side by side, the simple view scrolls sideways instead of squeezing the list.
+  eventsView_->setMinimumWidth(kEventColumns[0].width + kEventColumns[1].width + kEventColumns[2].width +
+                               kEventListMinimumEventWidth);
   h->addWidget(eventsView_, 1);
-  return area;
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("SimpleViewScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(area);
+  return scroll;
 }
 
 QWidget* TForm1::buildSimpleRight(FormBuilder& b) {

@@ -40,6 +40,8 @@ ConfigService::ConfigService(LinkManager& link, const VehicleDatabase& vehicles,
   handlers.configAnswer = [this](const FrameView& frame) { protocol_->HandleConfigAnswer(frame.text(), frame.subkind); };
   handlers.linkActivity = [this] { protocol_->linkActivity(); };
   link.linkNotAliveHooks.push_back([this] { protocol_->linkLost(); });
+  // A connection that ends or is replaced answers nothing more: a pending read or write ends now.
+  link.connectionEndedHooks.push_back([this] { protocol_->linkLost(); });
   link.identification().addNewUnitHook([this](const DeviceIdentity&) { protocol_->clearSummary(); });
 }
 

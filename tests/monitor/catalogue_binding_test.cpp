@@ -13,6 +13,7 @@
 namespace vistrel {
 namespace {
 
+using test::MonitorWindow;
 using test::TempDir;
 
 std::string joined(const std::vector<std::string>& names) {

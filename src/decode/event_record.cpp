@@ -71,6 +71,93 @@ std::string finishLine(const char* buf, int written) {
   return cp1250ToUtf8(std::string_view(clean, text.size()));
 }
 
+
+// How a status code of subkind '#' shows its parameter byte p. The named kinds index one of the
+// event name lists with the parameter's digit value (p - '0'), divided and masked as the list needs.
+enum class ParameterShown : uint8_t { Number, Channel, Character, Named };
+struct StatusCodeLine {
+  std::string_view codes;  // the status codes the row is for
+  const char* format;      // time, date, [status name,] parameter text
+  bool statusName;         // the status name comes before the parameter text
+  ParameterShown shown;
+  int nameList = 0;        // Named: the list the digit indexes
+  int digitDivisor = 1;
+  int digitMask = -1;
+};
+constexpr StatusCodeLine kStatusCodeLines[] = {
+    {"<A`", "* %s  %s :S: %s %s", true, ParameterShown::Number},
+    {kChannelCodes, "* %s  %s :S: %s %s", true, ParameterShown::Channel},
+    {" QR", "* %s  %s :S: %s-%s", true, ParameterShown::Character},
+    {"M", "* %s  %s :S: IO %s zwarcie", false, ParameterShown::Named, kInputNames},
+    {"N", "* %s  %s :S: IO %s rozwarcie", false, ParameterShown::Named, kInputNames},
+    {"w", "* %s  %s :S: Uszkodz.akumulatorka: poziom %s", false, ParameterShown::Character},
+    {"OPtu", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kInputNames, 2},
+    {"s", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kEventNames},
+    {"@", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kResetReasonNames},
+    {"~", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kJ1708StateNames, 1, 3},
+    {"\x7F", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kMobileEyeStateNames, 1, 3},
+    {"r", "* %s  %s :S: %s - %s", true, ParameterShown::Named, kTachographNames, 1, 0x0F},
+};
+// Any other code shows its parameter as a character.
+constexpr StatusCodeLine kOtherStatusCode = {"", "* %s  %s :S: %s = %s", true, ParameterShown::Character};
+
+const StatusCodeLine& statusCodeLine(uint8_t code) {
+  for (const StatusCodeLine& row : kStatusCodeLines) {
+    if (row.codes.find(static_cast<char>(code)) != std::string_view::npos) return row;
+  }
+  return kOtherStatusCode;
+}
+
+// The line of a status report (subkind '#'). Code 'D' (a command received by SMS) asks for a
+// status poll once the command is executed; code '@' keeps the modem reset reason.
+int statusLine(char* buf, size_t size, uint8_t code, uint8_t p, const char* T, const char* D, DecodeContext& ctx) {
+  const char* N = eventName(kStatusNames + code);
+  const int digit = static_cast<int>(p) - '0';
+  if (code == '@') ctx.events.ModemResetReason = digit;
+  if (code == 'D') {
+    if (p && ctx.requestStatusPoll) ctx.requestStatusPoll();
+    return std::snprintf(buf, size, p ? "* %s  %s :S: %s - EXE" : "* %s  %s :S: %s - IN", T, D, N);
+  }
+  const StatusCodeLine& row = statusCodeLine(code);
+  // A zero parameter character gives an empty text; it is always the end of the line, which the
+  // zero would have ended anyway.
+  char parameter[8] = {};
+  std::string channel;
+  const char* text = parameter;
+  switch (row.shown) {
+    case ParameterShown::Number: std::snprintf(parameter, sizeof parameter, "%d", p); break;
+    case ParameterShown::Channel:
+      channel = ChannelName(p);
+      text = channel.c_str();
+      break;
+    case ParameterShown::Character: parameter[0] = static_cast<char>(p); break;
+    case ParameterShown::Named: text = eventName(row.nameList + ((digit / row.digitDivisor) & row.digitMask)); break;
+  }
+  return row.statusName ? std::snprintf(buf, size, row.format, T, D, N, text) : std::snprintf(buf, size, row.format, T, D, text);
+}
+
+// The line of a server link message (subkind '$'): the zero-terminated text from offset 8, never
+// beyond the payload. Known messages set their acknowledgement bit.
+int serverLine(char* buf, size_t size, uint8_t code, std::span<const uint8_t> payload, const char* T, const char* D,
+               const char* N, EventState& ev) {
+  std::string_view message;
+  if (payload.size() > kServerTextOffset) {
+    const auto* start = reinterpret_cast<const char*>(payload.data()) + kServerTextOffset;
+    const size_t avail = payload.size() - kServerTextOffset;
+    const void* zero = std::memchr(start, 0, avail);
+    message = std::string_view(start, zero ? static_cast<size_t>(static_cast<const char*>(zero) - start) : avail);
+  }
+  for (const ServerMessage& m : kServerMessages) {
+    if (message.starts_with(m.prefix)) {
+      ev.AckFlags |= m.ackBit;
+      return std::snprintf(buf, size, "* %s   %s   :S:%s", T, D, m.text);
+    }
+  }
+  const int shown = static_cast<int>(message.size() < 19 ? message.size() : 19);
+  if (code == '=') return std::snprintf(buf, size, "* %s   %s   :S:-> %.*s", T, D, shown, shown ? message.data() : "");
+  return std::snprintf(buf, size, "* %s   %s   :S: %s:%.*s", T, D, N, shown, shown ? message.data() : "");
+}
+
 }  // namespace
 
 int DecodeEvent(char subkind, std::span<const uint8_t> payload, DecodeContext& ctx) {
@@ -109,70 +196,12 @@ int DecodeEvent(char subkind, std::span<const uint8_t> payload, DecodeContext& c
     case '"':
       n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s", T, D, N);
       break;
-    case '#': {
-      const int digit = static_cast<int>(p) - '0';
-      if (code == 'D') {
-        n = std::snprintf(buf, sizeof buf, p ? "* %s  %s :S: %s - EXE" : "* %s  %s :S: %s - IN", T, D, N);
-        if (p && ctx.requestStatusPoll) ctx.requestStatusPoll();
-      } else if (code == '<' || code == 'A' || code == '`') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s %d", T, D, N, p);
-      } else if (kChannelCodes.find(static_cast<char>(code)) != std::string_view::npos) {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s %s", T, D, N, ChannelName(p).c_str());
-      } else if (code == ' ' || code == 'Q' || code == 'R') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s-%c", T, D, N, p);
-      } else if (code == 'M' || code == 'N') {
-        n = std::snprintf(buf, sizeof buf, code == 'M' ? "* %s  %s :S: IO %s zwarcie" : "* %s  %s :S: IO %s rozwarcie",
-                          T, D, eventName(126 + p));
-      } else if (code == 'w') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: Uszkodz.akumulatorka: poziom %c", T, D, p);
-      } else if (code == 'O' || code == 'P' || code == 't' || code == 'u') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N, eventName(kInputNames + digit / 2));
-      } else if (code == 's') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N, eventName(static_cast<long>(p) - 39));
-      } else if (code == '@') {
-        ev.ModemResetReason = digit;
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N, eventName(176 + p));
-      } else if (code == '~') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N, eventName(kJ1708StateNames + (digit & 3)));
-      } else if (code == 0x7F) {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N,
-                          eventName(kMobileEyeStateNames + (digit & 3)));
-      } else if (code == 'r') {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s - %s", T, D, N,
-                          eventName(kTachographNames + (digit & 0x0F)));
-      } else {
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s = %c", T, D, N, p);
-      }
+    case '#':
+      n = statusLine(buf, sizeof buf, code, p, T, D, ctx);
       break;
-    }
-    case '$': {
-      // The server message: zero-terminated text from offset 8, never beyond the payload.
-      std::string_view message;
-      if (payload.size() > kServerTextOffset) {
-        const auto* start = reinterpret_cast<const char*>(payload.data()) + kServerTextOffset;
-        const size_t avail = payload.size() - kServerTextOffset;
-        const void* zero = std::memchr(start, 0, avail);
-        message = std::string_view(start, zero ? static_cast<size_t>(static_cast<const char*>(zero) - start) : avail);
-      }
-      const ServerMessage* known = nullptr;
-      for (const ServerMessage& m : kServerMessages) {
-        if (message.starts_with(m.prefix)) {
-          known = &m;
-          break;
-        }
-      }
-      if (known) {
-        ev.AckFlags |= known->ackBit;
-        n = std::snprintf(buf, sizeof buf, "* %s   %s   :S:%s", T, D, known->text);
-      } else {
-        const int shown = static_cast<int>(message.size() < 19 ? message.size() : 19);
-        if (code == '=')
-          n = std::snprintf(buf, sizeof buf, "* %s   %s   :S:-> %.*s", T, D, shown, shown ? message.data() : "");
-        else
-          n = std::snprintf(buf, sizeof buf, "* %s   %s   :S: %s:%.*s", T, D, N, shown, shown ? message.data() : "");
-      }
+    case '$':
+      n = serverLine(buf, sizeof buf, code, payload, T, D, N, ev);
       break;
-    }
     case '%':
       break;
   }

@@ -61,41 +61,40 @@ TEST_F(Link, ComSilentUnitIsPolledAfterTheNinthTickAndThenEvery15) {
   EXPECT_EQ(c("Label17").text, "Brak polaczenia !!!");
 }
 
-TEST_F(Link, ComUnitAnsweringEveryTickIsPolledEvery26Ticks) {
-  PtyPair unit;
-  connectTo(unit.slaveName());
-  auto answerEveryTick = [&](int) {
-    if (link->builder().StatusPollId() == 0) return;
-    unit.receive(47, 0);  // drain what the link sent
-    ASSERT_TRUE(unit.send(answer()));
-    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+// A unit that talks on every tick: once polled (it answers, then keeps sending), or from the start
+// on its own (status frames carrying the latest poll's identifier, 0 before any poll). Either way
+// it is polled every 26 ticks after the first poll on the ninth, and identified.
+TEST_F(Link, ComUnitTalkingOnEveryTickIsPolledEvery26Ticks) {
+  struct Case {
+    const char* name;
+    bool fromTheStart;
   };
-  EXPECT_EQ(runTicks(70, answerEveryTick), (std::vector<int>{9, 35, 61}));
-  EXPECT_TRUE(link->LinkAlive());
-  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
-  EXPECT_FALSE(c("Label17").visible);
-}
-
-// A unit that streams status frames on its own (several a second, each carrying the latest poll's
-// identifier, 0 before any poll) is still polled on the answered period and so identified.
-TEST_F(Link, ComUnitStreamingUnsolicitedStatusIsPolledAndIdentified) {
-  PtyPair unit;
-  connectTo(unit.slaveName());
-  uint16_t answered = 0;
-  auto streamEveryTick = [&](int) {
-    const uint16_t id = link->builder().StatusPollId();
-    if (id != answered) {
-      ASSERT_EQ(unit.receive(47).size(), 47u);
-      ASSERT_TRUE(unit.send(answer()));
-      answered = id;
-    }
-    ASSERT_TRUE(unit.send(unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
-    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
-  };
-  streamEveryTick(0);
-  EXPECT_EQ(runTicks(70, streamEveryTick), (std::vector<int>{9, 35, 61}));
-  EXPECT_TRUE(link->LinkAlive());
-  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+  // A fresh link first: its poll identifier is still 0, as the unsolicited frames carry.
+  for (const Case& k : {Case{"unsolicited from the start", true}, Case{"after the first poll", false}}) {
+    SCOPED_TRACE(k.name);
+    PtyPair unit;
+    tick = 0;
+    connectTo(unit.slaveName());
+    uint32_t polls = link->pollsSent();
+    auto talk = [&](int) {
+      const uint16_t id = link->builder().StatusPollId();
+      if (link->pollsSent() != polls) {
+        ASSERT_EQ(unit.receive(47).size(), 47u);
+        ASSERT_TRUE(unit.send(answer()));
+        polls = link->pollsSent();
+      }
+      if (tick < 9 && !k.fromTheStart) return;
+      ASSERT_TRUE(unit.send(unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
+      ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+    };
+    talk(0);
+    EXPECT_EQ(runTicks(70, talk), (std::vector<int>{9, 35, 61}));
+    EXPECT_TRUE(link->LinkAlive());
+    EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+    EXPECT_FALSE(c("Label17").visible);
+    release();
+    link->windowBoard().setText(link->windowBoard().handle("Label120"), "");
+  }
 }
 
 TEST_F(Link, UsbAdapterFirstPollOnThe36thTick) {

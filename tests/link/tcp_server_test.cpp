@@ -286,38 +286,44 @@ TEST_F(RemoteLink, FirstPollOnTheSixthTickThenTheRemotePeriods) {
   EXPECT_EQ(static_cast<uint8_t>(flagged[44]), 2);
 }
 
-TEST_F(RemoteLink, AnsweringUnitIsPolledEvery71Ticks) {
-  listen();
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  auto answerEveryTick = [&](int) {
-    if (link->builder().StatusPollId() == 0) return;
-    ASSERT_TRUE(unit->send(answer()));
-    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+// A unit that talks on every tick, once polled or on its own from the start: polled on the sixth
+// tick and then every 71, and identified.
+TEST_F(RemoteLink, UnitTalkingOnEveryTickIsPolledEvery71Ticks) {
+  struct Case {
+    const char* name;
+    bool fromTheStart;
+    std::vector<int> polls;
   };
-  EXPECT_EQ(runTicks(210, answerEveryTick), (std::vector<int>{6, 132, 203}));
-  EXPECT_TRUE(link->LinkAlive());
-}
-
-TEST_F(RemoteLink, UnitStreamingUnsolicitedStatusIsPolledEvery71TicksAndIdentified) {
+  // A fresh link first: its poll identifier is still 0, as the unsolicited frames carry.
+  const Case cases[] = {{"unsolicited from the start", true, {6, 77, 148}}, {"after the first poll", false, {6, 132, 203}}};
   listen();
-  auto unit = dialIn();
-  ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient(); }));
-  uint16_t answered = 0;
-  auto streamEveryTick = [&](int) {
-    const uint16_t id = link->builder().StatusPollId();
-    if (id != answered) {
-      ASSERT_EQ(unit->receive(47, pump).size(), 47u);
-      ASSERT_TRUE(unit->send(answer()));
-      answered = id;
-    }
-    ASSERT_TRUE(unit->send(test::unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
-    ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
-  };
-  streamEveryTick(0);
-  EXPECT_EQ(runTicks(150, streamEveryTick), (std::vector<int>{6, 77, 148}));
-  EXPECT_TRUE(link->LinkAlive());
-  EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    tick = 0;
+    auto unit = dialIn();
+    ASSERT_TRUE(waitUntil([&] { return link->tcpServer().hasClient() && link->PollCountdown() == 5; }));
+    uint32_t polls = link->pollsSent();
+    auto talk = [&](int) {
+      const uint16_t id = link->builder().StatusPollId();
+      if (link->pollsSent() != polls) {
+        ASSERT_EQ(unit->receive(47, pump).size(), 47u);
+        ASSERT_TRUE(unit->send(answer()));
+        polls = link->pollsSent();
+        if (!k.fromTheStart) {
+          ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+          return;
+        }
+      }
+      if (tick < 6 && !k.fromTheStart) return;
+      ASSERT_TRUE(unit->send(test::unitFrame('S', ' ', id, test::statusPayload(84, 'S'))));
+      ASSERT_TRUE(waitUntil([&] { return link->LinkAlive() && link->FramesSinceTick() > 0; }));
+    };
+    talk(0);
+    EXPECT_EQ(runTicks(k.polls.back(), talk), k.polls);
+    EXPECT_TRUE(link->LinkAlive());
+    EXPECT_EQ(link->windowBoard().get("Label120").text, "RE-600");
+    link->windowBoard().setText(link->windowBoard().handle("Label120"), "");
+  }
 }
 
 // The resident memory of this process in kB, from /proc.

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -22,14 +23,18 @@ using test::TempDir;
 TEST(BoardFixture, DecodingTheSimulatorCaptureGivesTheCommittedBoardByteForByte) {
   TempDir dir;
   const std::string board = dir.file("board.json");
+  // The program reads the vehicle database beside itself first (scripts/run puts a sample there):
+  // a copy in an empty directory, and no database of the machine's user, so the built-in list
+  // names the vehicle.
+  const std::string program = dir.file("vistrel-cli");
+  std::filesystem::copy_file(VISTREL_BINARY_DIR "/vistrel-cli", program);
   QProcess cli;
-  // No vehicle database of the machine's user: the built-in list names the vehicle.
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_DATA_HOME", QString::fromStdString(dir.path()));
   env.insert("HOME", QString::fromStdString(dir.path()));
   cli.setProcessEnvironment(env);
   cli.setWorkingDirectory(QString::fromStdString(dir.path()));
-  cli.start(QStringLiteral(VISTREL_BINARY_DIR "/vistrel-cli"),
+  cli.start(QString::fromStdString(program),
             {"decode", VISTREL_TEST_DATA "/board/sim_model_r.bin", "--board", QString::fromStdString(board)});
   ASSERT_TRUE(cli.waitForFinished(30000));
   ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();

@@ -23,7 +23,8 @@ TCoNowegoForm::TCoNowegoForm(Board& board, QWidget* parent) : QDialog(parent) {
     auto* memo = new QPlainTextEdit(split);
     memo->setObjectName(name);
     memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The history wraps at the pane's edge; vehicle names stay on one line each.
+    memo->setLineWrapMode(name == about_controls::kHistory ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     split->addWidget(memo);
   }
   split->setStretchFactor(0, 3);

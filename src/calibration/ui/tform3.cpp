@@ -283,8 +283,11 @@ void TForm3::refresh() {
   binder_->flush();
   const Board& board = core_.board();
 
-  // The whole window flashes in the colour the core gives it.
-  const Colour bg = board.get(board.find(cc::kWindow)).background;
+  // The caption with the unit's serial number, and the whole window flashing in the colour the
+  // core gives it.
+  const Control& window = board.get(board.find(cc::kWindow));
+  if (windowTitle() != QString::fromStdString(window.text)) setWindowTitle(QString::fromStdString(window.text));
+  const Colour bg = window.background;
   const QColor colour = BoardBinder::toQColor(bg, QApplication::palette(), true);
   if (palette().color(QPalette::Window) != colour) {
     QPalette p = palette();

@@ -245,6 +245,9 @@ constexpr ControlSpec kControls[] = {
     {c::kReadButton, K::Button, "Odczyt"},
     {c::kWriteButton, K::Button, "Zapis ustawien"},
     {c::kCloseButton, K::Button, "Zamknij"},
+    {c::kSaveProfileButton, K::Button, "Zapisz profil...", "Zapisz do pliku konfiguracje odczytana z nadajnika"},
+    {c::kLoadProfileButton, K::Button, "Wczytaj profil...",
+     "Wczytaj konfiguracje z pliku do formularza.\r\nDo nadajnika trafi dopiero po przycisku [Zapis ustawien]"},
     {c::kActivity, K::Lamp, ""},
     {c::kStatusLine, K::Label, ""},
 };

@@ -229,6 +229,9 @@ inline constexpr char kWriteButton[] = "Button2";      // "Zapis ustawien"
 inline constexpr char kCloseButton[] = "CloseButton";  // "Zamknij"
 inline constexpr char kActivity[] = "Shape1";          // activity square
 inline constexpr char kStatusLine[] = "StatusBar1";    // " Status: ..."
+// Profiles: the configuration as read saved to a file, and a file loaded into the window.
+inline constexpr char kSaveProfileButton[] = "SaveProfileButton";  // "Zapisz profil..."
+inline constexpr char kLoadProfileButton[] = "LoadProfileButton";  // "Wczytaj profil..."
 }  // namespace config_controls
 
 // Texts the rules put into controls.

@@ -9,10 +9,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "config/config_controls.h"
 #include "config/config_form.h"
+#include "config/config_profile.h"
+#include "config/config_protocol.h"
 #include "config/config_service.h"
 #include "config/ui/trpmcalcform.h"
 #include "config/ui/tustawieniaform.h"
@@ -205,6 +211,139 @@ TEST_F(ConfigWindowTest, PersistedValuesSurviveARestart) {
   EXPECT_EQ(static_cast<QComboBox*>(find(cc::kAnalog2Filter))->currentText(), "Maksymalny > 5 minut");
   EXPECT_EQ(static_cast<QSpinBox*>(find(cc::kAnalog2Delay))->value(), 30);
   EXPECT_TRUE(static_cast<QCheckBox*>(find(cc::kAnalog2Fire))->isChecked());
+}
+
+// A unit's answer to a read request: the keys of `image` in the request's order and syntax.
+std::string answer(const ConfigRecord& image, const std::vector<std::string>& keys) {
+  std::string out = "ODC OK:";
+  for (const std::string& key : keys) {
+    const ConfigKeyDef* k = findConfigKey(key);
+    out += key + "=";
+    switch (k->syntax) {
+      case KeySyntax::Dec8:
+      case KeySyntax::Dec16: out += std::to_string(image.value(key)); break;
+      case KeySyntax::Bin8: {
+        std::string bits;
+        for (uint32_t v = image.value(key); v; v >>= 1) bits.insert(bits.begin(), static_cast<char>('0' + (v & 1)));
+        out += bits.empty() ? "0" : bits;
+        break;
+      }
+      case KeySyntax::Hex: {
+        out += "'";
+        for (uint8_t b : image.field(key)) {
+          char hex[3];
+          std::snprintf(hex, sizeof hex, "%02X", b);
+          out += hex;
+        }
+        out += "'";
+        break;
+      }
+    }
+    out += ",";
+  }
+  out.pop_back();
+  return out;
+}
+
+std::vector<std::string> stageKeys(int stage) {
+  std::vector<std::string> out;
+  for (const ConfigKeyDef& k : kConfigKeys) {
+    if (k.stage == stage) out.emplace_back(k.name);
+  }
+  return out;
+}
+
+// Reads `image` as a unit without identification answers it (the short third request).
+void readImage(TUstawieniaForm& window, const ConfigRecord& image) {
+  window.showWindow();
+  ConfigProtocol& protocol = window.service().protocol();
+  protocol.HandleConfigAnswer(answer(image, stageKeys(1)), 'K');
+  protocol.HandleConfigAnswer(answer(image, stageKeys(2)), 'K');
+  protocol.HandleConfigAnswer(answer(image, {"BTGP", "A1CF", "A1DL", "A2CF", "A2DL"}), 'K');
+  window.binder().flush();
+}
+
+TEST_F(ConfigWindowTest, CompareBeforeWritingListsTheChangesAndCancelStopsTheWrite) {
+  ConfigRecord image;
+  image.setValue("DSZA", 1);
+  image.setValue("DPZA", 1);
+  image.setValue("IFW1", 4);
+  image.setValue("BTGP", 1);
+  readImage(*window, image);
+  ASSERT_TRUE(session->config().protocol().ConfigLoaded());
+  EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text(), " Status: Odczyt OK");
+  EXPECT_EQ(widget<QSpinBox>(cc::kIn1AlarmFilter)->value(), 4);
+
+  std::vector<std::string> shownChanges;
+  bool confirm = false;
+  window->confirmChanges = [&](const std::string& text, size_t) {
+    shownChanges.push_back(text);
+    return confirm;
+  };
+  pick(cc::kIn1Mode, 2);
+  widget<QSpinBox>(cc::kIn1AlarmFilter)->setValue(9);
+  QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
+  ASSERT_EQ(shownChanges.size(), 1u);
+  EXPECT_EQ(shownChanges[0],
+            "IN-1: tryb (TSW1): 0 -> 2\nIN-1: Filtr 125ms x (ALARM) (IFW1): 4 -> 9\n"
+            "IN-1: zdarzenia (DSW1): 0 -> 1\nIN-1: zdarzenia (DPW1): 0 -> 1\n");
+  EXPECT_TRUE(session->config().protocol().lastWriteCommand().empty());  // cancelled: nothing sent
+
+  confirm = true;
+  messages.answer = MessageAnswer::Ok;
+  QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
+  const std::string& sent = session->config().protocol().lastWriteCommand();
+  EXPECT_NE(sent.find("GPS?ZAP:TSW1=2,"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(",IFW1=9,"), std::string::npos) << sent;
+  session->config().protocol().HandleConfigAnswer("ZAP OK", 'K');
+  window->binder().flush();
+  EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text(), " Status: Zapis OK");
+}
+
+TEST_F(ConfigWindowTest, LoadedProfileShowsExactlyItsDifferencesBeforeTheWrite) {
+  test::TempDir dir;
+  ConfigRecord image;
+  image.setValue("DSZA", 1);
+  image.setValue("DPZA", 1);
+  image.setValue("BTGP", 1);
+  readImage(*window, image);
+
+  // Saved as read...
+  window->chooseProfilePath = [&](bool) { return dir.file("unit.cfg.txt"); };
+  QTest::mouseClick(widget<QPushButton>(cc::kSaveProfileButton), Qt::LeftButton);
+  const ProfileLoad saved = loadProfile(dir.file("unit.cfg.txt"));
+  ASSERT_TRUE(saved.ok) << saved.error;
+  EXPECT_EQ(saved.profile.record, session->config().protocol().CurrentConfig());
+
+  // ... and another configuration loaded into the window.
+  ConfigProfile other = saved.profile;
+  other.record.setValue("TSW3", 4);
+  other.record.setValue("DSW3", 1);
+  other.record.setValue("DPW3", 1);
+  other.record.setValue("A2CF", 0x2B);
+  ASSERT_TRUE(saveProfile(dir.file("other.cfg.txt"), other));
+  window->chooseProfilePath = [&](bool) { return dir.file("other.cfg.txt"); };
+  QTest::mouseClick(widget<QPushButton>(cc::kLoadProfileButton), Qt::LeftButton);
+  EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text(), " Status: Wczytano profil");
+  EXPECT_EQ(widget<QComboBox>(cc::kIn3Mode)->currentIndex(), 4);
+
+  std::string shown;
+  window->confirmChanges = [&](const std::string& text, size_t) {
+    shown = text;
+    return false;
+  };
+  QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
+  EXPECT_EQ(shown, "IN-3: tryb (TSW3): 0 -> 4\nIN-3: zdarzenia (DSW3): 0 -> 1\nIN-3: zdarzenia (DPW3): 0 -> 1\n"
+                   "ANALOG-2 (A2CF): 0 -> 101011\n");
+
+  // A damaged profile is refused.
+  {
+    std::ofstream f(dir.file("bad.cfg.txt"));
+    f << ";Vistrel konfiguracja\nTSW1=1\n";
+  }
+  window->chooseProfilePath = [&](bool) { return dir.file("bad.cfg.txt"); };
+  QTest::mouseClick(widget<QPushButton>(cc::kLoadProfileButton), Qt::LeftButton);
+  EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text().left(21), " Status: Blad profilu");
 }
 
 TEST_F(ConfigWindowTest, TimerTickEndsAnUnansweredRead) {

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,8 +21,12 @@
 
 #include "config/config_controls.h"
 #include "config/config_form.h"
+#include "config/config_preview.h"
+#include "config/config_profile.h"
+#include "config/config_protocol.h"
 #include "config/config_service.h"
 #include "config/config_settings.h"
+#include "link/device_identity.h"
 #include "config/ui/trpmcalcform.h"
 #include "monitor/board_binder.h"
 #include "monitor/form_builder.h"
@@ -132,6 +139,19 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   binder_->bind(this);
 
   connectChanges();
+  confirmChanges = [this](const std::string& changes, size_t count) {
+    const QString text = count == 0 ? QStringLiteral("Konfiguracja w formularzu nie rozni sie od odczytanej z nadajnika.")
+                                    : QStringLiteral("Zapis zmieni w nadajniku %1 ustawien:\n\n").arg(count) +
+                                          QString::fromStdString(changes);
+    return QMessageBox::question(this, QStringLiteral("Porownanie przed zapisem"), text,
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+  };
+  chooseProfilePath = [this](bool save) {
+    const QString filter = QStringLiteral("Profile konfiguracji (*.cfg.txt);;Wszystkie pliki (*)");
+    const QString path = save ? QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz profil"), QString(), filter)
+                              : QFileDialog::getOpenFileName(this, QStringLiteral("Wczytaj profil"), QString(), filter);
+    return path.toStdString();
+  };
   runRpmDialog = [this](int32_t divider) {
     TRpmCalcForm dialog(static_cast<uint32_t>(divider), measuredPulseRate, this);
     return dialog.exec() == QDialog::Accepted ? dialog.newDivider() : -1;
@@ -365,6 +385,9 @@ QWidget* TUstawieniaForm::buildBottom(FormBuilder& b) {
   auto* h = new QHBoxLayout;
   h->addWidget(b.button(cc::kReadButton, bottom));
   h->addWidget(b.button(cc::kWriteButton, bottom));
+  h->addSpacing(24);
+  h->addWidget(b.button(cc::kSaveProfileButton, bottom));
+  h->addWidget(b.button(cc::kLoadProfileButton, bottom));
   h->addStretch();
   LampShape* activity = b.lamp(cc::kActivity, bottom);
   activity->setFixedSize(12, 12);
@@ -411,7 +434,9 @@ void TUstawieniaForm::connectChanges() {
     }
   };
   click(cc::kReadButton, [&protocol] { protocol.StartConfigRead(); });
-  click(cc::kWriteButton, [&protocol] { protocol.StartConfigWrite(); });
+  click(cc::kWriteButton, [this] { writeClicked(); });
+  click(cc::kSaveProfileButton, [this] { saveProfileClicked(); });
+  click(cc::kLoadProfileButton, [this] { loadProfileClicked(); });
   click(cc::kCloseButton, [this] { hide(); });
   click(cc::kLevelButton, [&protocol] { protocol.LevelButtonClick(); });
   click(cc::kEcoOnButton, [&protocol] { protocol.EcoOnButtonClick(); });
@@ -419,6 +444,61 @@ void TUstawieniaForm::connectChanges() {
   for (const char* name : {cc::kRatio11Button, cc::kRatio12Button, cc::kRatio21Button, cc::kRatio41Button}) {
     const Board::Handle h = board.handle(name);
     click(name, [&form, h] { form.ControlChanged(h); });
+  }
+}
+
+void TUstawieniaForm::writeClicked() {
+  ConfigProtocol& protocol = service_.protocol();
+  // Without a complete read the write does nothing; with a form error it reports it.
+  if (protocol.ConfigLoaded() && confirmChanges) {
+    const WritePreview preview = PreviewWrite(service_.form(), protocol.CurrentConfig(), service_.unit());
+    if (preview.errorCount == 0 && !confirmChanges(formatPendingChanges(preview.changes), preview.changes.size())) {
+      return;
+    }
+  }
+  protocol.StartConfigWrite();
+}
+
+void TUstawieniaForm::saveProfileClicked() {
+  ConfigProtocol& protocol = service_.protocol();
+  if (!protocol.ConfigLoaded()) {
+    protocol.FinishExchange(kResultFormError, "Brak odczytanej konfiguracji");
+    return;
+  }
+  const std::string path = chooseProfilePath ? chooseProfilePath(true) : std::string();
+  if (path.empty()) return;
+  ConfigProfile profile;
+  profile.record = protocol.CurrentConfig();
+  profile.modelLetter = service_.unit().modelLetter;
+  if (const DeviceIdentity* id = identity ? identity() : nullptr) {
+    profile.firmware = std::string(id->firmwareText());
+    profile.serial = id->serial();
+  }
+  profile.timeStamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")).toStdString();
+  profile.rpmDivider = protocol.RpmDividerInEffect();
+  std::string error;
+  if (saveProfile(path, profile, &error)) {
+    protocol.FinishExchange(kResultReadOk, "Zapisano profil");
+  } else {
+    protocol.FinishExchange(kResultFormError, "Blad zapisu profilu: " + error);
+  }
+}
+
+void TUstawieniaForm::loadProfileClicked() {
+  ConfigProtocol& protocol = service_.protocol();
+  const std::string path = chooseProfilePath ? chooseProfilePath(false) : std::string();
+  if (path.empty()) return;
+  const ProfileLoad load = loadProfile(path);
+  if (!load.ok) {
+    protocol.FinishExchange(kResultBadData, "Blad profilu: " + load.error);
+    return;
+  }
+  // The profile fills the window as a read would; the unit gets it with "Zapis ustawien".
+  const int unplaced = PopulateFromProfile(service_.form(), load.profile, service_.unit());
+  if (unplaced > 0) {
+    protocol.FinishExchange(kResultBadData, "Blad danych odczytu");
+  } else {
+    protocol.FinishExchange(kResultReadOk, "Wczytano profil");
   }
 }
 

@@ -15,6 +15,7 @@ namespace vistrel {
 
 class BoardBinder;
 class ConfigService;
+struct DeviceIdentity;
 class FormBuilder;
 
 class TUstawieniaForm : public QDialog {
@@ -37,11 +38,23 @@ class TUstawieniaForm : public QDialog {
 
   // The measured pulse rate for the RPM calibration dialog (status decoding keeps it).
   std::function<uint16_t()> measuredPulseRate;
+  // The identified unit, for the profile's firmware and serial number (none: left empty).
+  std::function<const DeviceIdentity*()> identity;
   // Called after the window was closed (the main window sends a status poll).
   std::function<void()> closed;
   // Opens the RPM calibration dialog; tests replace it to answer without a modal loop. Returns the
   // divider computed, or -1 when the dialog was cancelled.
   std::function<int32_t(int32_t dividerInEffect)> runRpmDialog;
+
+  // Compare before writing: shows the changes the write would make and returns whether the user
+  // confirms them. Tests replace it.
+  std::function<bool(const std::string& changesText, size_t count)> confirmChanges;
+  // The profile file to save to (`save`) or load from; empty when the user cancelled. Tests replace it.
+  std::function<std::string(bool save)> chooseProfilePath;
+  // "Zapis ustawien": the compare view, then the write with its confirmations.
+  void writeClicked();
+  void saveProfileClicked();
+  void loadProfileClicked();
 
   // Persisted control values: restored when the window is first shown, saved at the program's end.
   void restoreSettings(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace vistrel {
@@ -25,25 +26,9 @@ class ByteReader {
   }
 
   uint8_t u8() { return has(1) ? bytes_[pos_++] : fail(1); }
-  uint16_t u16le() {
-    if (!has(2)) return fail(2);
-    const uint16_t v = static_cast<uint16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
-    pos_ += 2;
-    return v;
-  }
-  uint32_t u24le() {
-    if (!has(3)) return fail(3);
-    const uint32_t v = bytes_[pos_] | bytes_[pos_ + 1] << 8 | static_cast<uint32_t>(bytes_[pos_ + 2]) << 16;
-    pos_ += 3;
-    return v;
-  }
-  uint32_t u32le() {
-    if (!has(4)) return fail(4);
-    const uint32_t v = bytes_[pos_] | bytes_[pos_ + 1] << 8 | static_cast<uint32_t>(bytes_[pos_ + 2]) << 16 |
-                       static_cast<uint32_t>(bytes_[pos_ + 3]) << 24;
-    pos_ += 4;
-    return v;
-  }
+  uint16_t u16le() { return static_cast<uint16_t>(field(2)); }
+  uint32_t u24le() { return field(3); }
+  uint32_t u32le() { return field(4); }
   int32_t s32le() { return static_cast<int32_t>(u32le()); }
   int16_t s16le() { return static_cast<int16_t>(u16le()); }
 
@@ -52,6 +37,7 @@ class ByteReader {
   std::span<const uint8_t> rest() const { return pos_ < bytes_.size() ? bytes_.subspan(pos_) : std::span<const uint8_t>(); }
 
  private:
+  uint32_t field(size_t n);
   uint8_t fail(size_t n) {
     failed_ = true;
     pos_ += n;
@@ -62,15 +48,27 @@ class ByteReader {
   bool failed_ = false;
 };
 
-// Free readers at an absolute offset; 0 outside the span.
+// Free readers at an absolute offset. A field of `size` bytes (1 to 4), or nothing when any of its
+// bytes lies outside the span; every other reader of a field at an offset is built on it.
+inline std::optional<uint32_t> readFieldLe(std::span<const uint8_t> b, size_t off, size_t size) {
+  if (size == 0 || size > 4 || off > b.size() || b.size() - off < size) return std::nullopt;
+  uint32_t v = 0;
+  for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(b[off + i]) << (8 * i);
+  return v;
+}
+// 0 outside the span.
 inline uint8_t readU8(std::span<const uint8_t> b, size_t off) { return off < b.size() ? b[off] : 0; }
 inline uint16_t readU16le(std::span<const uint8_t> b, size_t off) {
-  return off + 2 <= b.size() ? static_cast<uint16_t>(b[off] | b[off + 1] << 8) : 0;
+  return static_cast<uint16_t>(readFieldLe(b, off, 2).value_or(0));
 }
-inline uint32_t readU32le(std::span<const uint8_t> b, size_t off) {
-  return off + 4 <= b.size() ? (b[off] | b[off + 1] << 8 | static_cast<uint32_t>(b[off + 2]) << 16 |
-                                static_cast<uint32_t>(b[off + 3]) << 24)
-                             : 0;
+inline uint32_t readU24le(std::span<const uint8_t> b, size_t off) { return readFieldLe(b, off, 3).value_or(0); }
+inline uint32_t readU32le(std::span<const uint8_t> b, size_t off) { return readFieldLe(b, off, 4).value_or(0); }
+
+inline uint32_t ByteReader::field(size_t n) {
+  const std::optional<uint32_t> v = pos_ <= bytes_.size() ? readFieldLe(bytes_, pos_, n) : std::nullopt;
+  if (!v) return fail(n);
+  pos_ += n;
+  return *v;
 }
 
 }  // namespace vistrel

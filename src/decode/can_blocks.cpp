@@ -26,12 +26,7 @@ constexpr char kCanQuasar = '2';
 // A field of a block, absent when it lies beyond the block's length.
 struct Block {
   std::span<const uint8_t> bytes;
-  std::optional<uint32_t> get(size_t offset, size_t size) const {
-    if (offset + size > bytes.size()) return std::nullopt;
-    uint32_t v = 0;
-    for (size_t i = 0; i < size; ++i) v |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    return v;
-  }
+  std::optional<uint32_t> get(size_t offset, size_t size) const { return readFieldLe(bytes, offset, size); }
   // The field's value unless it is absent or carries the "none" value.
   std::optional<uint32_t> value(size_t offset, size_t size, uint32_t none) const {
     auto v = get(offset, size);

@@ -1,6 +1,7 @@
 #include "decode/expanders.h"
 
 #include "common/board.h"
+#include "common/byte_reader.h"
 #include "common/format.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
@@ -61,7 +62,7 @@ size_t DecodeExpanderRecord(std::span<const uint8_t> record, std::string& shortT
     const size_t valueSize = kind == kTemperatureGroup ? 2 : 3;
     for (int i = 0; i < count; ++i) {
       if (record.size() - at < valueSize) return malformed(shortText, detail);
-      const uint16_t t = static_cast<uint16_t>(record[at] | record[at + 1] << 8);
+      const uint16_t t = readU16le(record, at);
       ++read;
       if (kind == kTemperatureGroup) {
         const int sensor = (t & 0x0F) + 1;

@@ -95,7 +95,7 @@ void deriveSnapshot(std::span<const uint8_t> p, bool extension, StatusSnapshot& 
   s.systemEventCounter = readU32le(p, 76);
   s.secondsToTest = readU32le(p, 80);
   if (extension) {
-    s.gpsDistanceKm = readU8(p, 86) | readU8(p, 87) << 8 | static_cast<uint32_t>(readU8(p, 88)) << 16;
+    s.gpsDistanceKm = readU24le(p, 86);
     s.jamming = readU8(p, 89);
   } else {
     // Without the extension those bytes belong to the block chain: no jamming information.
@@ -104,7 +104,7 @@ void deriveSnapshot(std::span<const uint8_t> p, bool extension, StatusSnapshot& 
 
   // Position block.
   const auto& b = r.position;
-  const uint32_t ageCode = b[0] | b[1] << 8 | static_cast<uint32_t>(b[2]) << 16;
+  const uint32_t ageCode = readU24le(b, 0);
   if (ageCode == kAgeNoPosition || ageCode == kAgeNoTime) {
     s.ageKnown = false;
     s.age = 0;
@@ -115,10 +115,8 @@ void deriveSnapshot(std::span<const uint8_t> p, bool extension, StatusSnapshot& 
     s.fixTime = s.recordTime - static_cast<uint32_t>(s.age);
   }
   s.speed = b[4];
-  s.latitude = static_cast<int32_t>((b[4] | b[5] << 8 | static_cast<uint32_t>(b[6]) << 16 |
-                                     static_cast<uint32_t>(b[7]) << 24) & 0xFFFFFF00u);
-  s.longitude = static_cast<int32_t>((b[8] | b[9] << 8 | static_cast<uint32_t>(b[10]) << 16 |
-                                      static_cast<uint32_t>(b[11]) << 24) & 0xFFFFFF00u);
+  s.latitude = static_cast<int32_t>(readU32le(b, 4) & 0xFFFFFF00u);
+  s.longitude = static_cast<int32_t>(readU32le(b, 8) & 0xFFFFFF00u);
   s.course = static_cast<uint16_t>((b[8] & 0x80) << 1 | b[13]);
   s.fixSatellites = static_cast<uint8_t>((b[8] & 0x40) >> 3 | (b[12] & 0x07));
   s.fixHdop = b[12] >> 3;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/board.h"
+#include "common/byte_reader.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "vehicles/vehicle_database.h"
@@ -57,8 +58,7 @@ size_t DecodeVehicleCode(std::span<const uint8_t> payload, size_t pos, DecodeCon
   const VehicleRecord& record = st.vehicles->record(static_cast<size_t>(index));
   st.lastVehicleCode = code;
   st.lastVehicleVariant = variant;
-  const uint32_t code32 = record.code[0] | record.code[1] << 8 | static_cast<uint32_t>(record.code[2]) << 16 |
-                          static_cast<uint32_t>(record.code[3]) << 24;
+  const uint32_t code32 = readU32le(record.code, 0);
   board.setTag(h.label125, code32);
   std::string hint = record.name + "\r\n" + descriptionWithLineBreaks(record.description);
   if (ctx.ServiceMode) {

@@ -30,6 +30,12 @@ void appendLine(std::string& memo, std::string_view line, bool& first) {
 
 }  // namespace
 
+std::string startupWindowCaption(bool serviceMode, bool accel3DMode) {
+  std::string caption = serviceMode ? "KORVEL GPS Vistrel" : "GPS Vistrel";
+  if (accel3DMode) caption += " - ACC3D";
+  return caption;
+}
+
 MainWindowRules::MainWindowRules(Board& board, Board* link) : board_(board), link_(link) {
   panel13_ = board_.handle(main_controls::kSimplePanel);
   eventsView_ = board_.handle(main_controls::kEventList);

@@ -29,6 +29,10 @@ inline constexpr int kWidthThreshold = 901;
 inline constexpr const char* kIndexWarningHint =
     "UWAGA! Indeks bazy rejestratora poza zakresem!\nMozliwe bledy w rejestratorze nadajnika";
 
+// The window caption from start-up until a vehicle database completes it: "GPS Vistrel" with the
+// prefix "KORVEL " in service mode and " - ACC3D" appended with the accelerometer switch.
+std::string startupWindowCaption(bool serviceMode, bool accel3DMode);
+
 class MainWindowRules {
  public:
   // board: the main window's board; link: the link manager's board, which keeps some of the

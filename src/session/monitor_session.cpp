@@ -196,7 +196,7 @@ void MonitorSession::start() {
   if (options_.vehicleDatabaseAtStart) {
     loadVehicleDatabase();
   } else {
-    main_.setText(main_.handle(main_controls::kWindow), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+    main_.setText(main_.handle(main_controls::kWindow), startupWindowCaption(switches_.ServiceMode, switches_.Accel3DMode));
   }
 }
 
@@ -207,7 +207,10 @@ void MonitorSession::loadVehicleDatabase() {
     MessageSink& sink = options_.messages ? *options_.messages : static_cast<MessageSink&>(quiet);
     vehicles_.LoadVehicleDatabase(vehicleDatabaseSearchDirs(options_.exeDir), sink);
   }
-  main_.setText(main_.handle(main_controls::kWindow), mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_));
+  // Only a database that was read completes the caption; without one it keeps its start-up text.
+  main_.setText(main_.handle(main_controls::kWindow),
+                vehicles_.version() != 0 ? mainWindowCaption(switches_.ServiceMode, switches_.Accel3DMode, vehicles_)
+                                         : startupWindowCaption(switches_.ServiceMode, switches_.Accel3DMode));
 }
 
 // What the connect button is to open, as the link bar shows it: the port box text and "Auto".

@@ -122,11 +122,15 @@ TEST_F(MonitorSessionTest, ServiceModeShowsServiceControlsAndTheCaptionPrefix) {
   EXPECT_TRUE(c(*s, "Button4").visible);
   EXPECT_TRUE(c(*s, "SpeedButton11").visible);
   EXPECT_TRUE(c(*s, "BitBtn1").enabled);
-  EXPECT_EQ(c(*s, "Form1").text.rfind("KORVEL GPS Vistrel v 5.46 ", 0), 0u) << c(*s, "Form1").text;
+  // No vehicle database here: the caption keeps its start-up text instead of "(b.???".
+  EXPECT_EQ(c(*s, "Form1").text, "KORVEL GPS Vistrel");
 
   auto plain = make();
   plain->loadVehicleDatabase();
-  EXPECT_EQ(c(*plain, "Form1").text.rfind("GPS Vistrel v 5.46 ", 0), 0u) << c(*plain, "Form1").text;
+  EXPECT_EQ(c(*plain, "Form1").text, "GPS Vistrel");
+  auto accel = make({"+ACC3D"});
+  accel->loadVehicleDatabase();
+  EXPECT_EQ(c(*accel, "Form1").text, "GPS Vistrel - ACC3D");
   EXPECT_FALSE(c(*plain, "DbButton").visible);
 }
 

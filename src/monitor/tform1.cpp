@@ -168,6 +168,7 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   configWindow->restoreSettings(settingsPath_);
   configWindow->measuredPulseRate = [this] { return session_.decode().snapshot.pulseRate; };
   configWindow->closed = [this] { session_.link().SendStatusPoll(); };
+  configWindow->identity = [this] { return &session_.link().identity(); };
   openConfiguration = [configWindow] { configWindow->showWindow(); };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
@@ -328,12 +329,28 @@ void TForm1::connectActions() {
   connect(find<FramedLabel>(main_controls::kDriverKey), &FramedLabel::doubleClicked, this, [copyText] { copyText(main_controls::kDriverKey); });
   onClick(main_controls::kSimpleIButton, [copyText] { copyText(main_controls::kSimpleIButton); });
 
-  // The unit picture: the other picture on a click, the manual on a double click.
-  connect(image1_, &PictureBox::clicked, this, [this] {
+  // The unit picture: the other picture on a click, the manual on a double click. A click waits
+  // for the double-click interval, so a double click opens the manual without flipping the
+  // picture first (its second release is no click either).
+  auto* pictureClick = new QTimer(this);
+  pictureClick->setObjectName(QStringLiteral("PictureClickTimer"));
+  pictureClick->setSingleShot(true);
+  connect(pictureClick, &QTimer::timeout, this, [this] {
     session_.pictureClicked();
     showPicture();
   });
-  connect(image1_, &PictureBox::doubleClicked, this, [] {
+  auto* inDoubleClick = new bool(false);
+  connect(pictureClick, &QObject::destroyed, [inDoubleClick] { delete inDoubleClick; });
+  connect(image1_, &PictureBox::clicked, this, [pictureClick, inDoubleClick] {
+    if (*inDoubleClick) {
+      *inDoubleClick = false;
+      return;
+    }
+    pictureClick->start(QApplication::doubleClickInterval());
+  });
+  connect(image1_, &PictureBox::doubleClicked, this, [pictureClick, inDoubleClick] {
+    pictureClick->stop();
+    *inDoubleClick = true;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromLatin1(kManual))));
   });
 

@@ -4,6 +4,9 @@
 // stay whole and reachable at the narrow width; the simple view keeps each input lamp under its own
 // caption when a model hides some of them.
 #include <QCheckBox>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -461,6 +464,45 @@ TEST_F(MainWindowLayoutTest, SettingsThatCannotBeSavedGiveOneMessage) {
   EXPECT_TRUE(fine.messages.requests.empty());
 }
 
+// Takes the "open" requests for local files (the manual) instead of the desktop.
+class FileOpenCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  FileOpenCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~FileOpenCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+  int opened = 0;
+
+ public slots:
+  void open(const QUrl&) { ++opened; }
+};
+
+TEST_F(MainWindowLayoutTest, UnitPictureFlipsAfterTheDoubleClickIntervalAndADoubleClickOnlyOpensTheManual) {
+  FileOpenCatcher catcher;
+  MonitorWindow w(settings);
+  QTest::mouseClick(w.widget<QPushButton>("BitBtn3"), Qt::LeftButton);
+  w.settle();
+  QWidget* picture = w.widget("Image1");
+  auto* timer = w.form->findChild<QTimer*>("PictureClickTimer");
+  ASSERT_NE(timer, nullptr);
+  const int first = w.session->rules().pictureIndex();
+
+  // A click flips the picture once the double-click interval has passed.
+  QTest::mouseClick(picture, Qt::LeftButton);
+  EXPECT_EQ(w.session->rules().pictureIndex(), first);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(MonitorWindow::waitFor([&] { return w.session->rules().pictureIndex() != first; }, 3000));
+
+  // A double click (press, release, double click, release) opens the manual and flips nothing.
+  const int before = w.session->rules().pictureIndex();
+  QTest::mouseClick(picture, Qt::LeftButton);
+  QTest::mouseDClick(picture, Qt::LeftButton);
+  QTest::mouseRelease(picture, Qt::LeftButton);
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_EQ(catcher.opened, 1);
+  EXPECT_EQ(w.session->rules().pictureIndex(), before);
+}
+
 // The same layout tests once more in a child process whose screen is scaled to 200 %.
 TEST_F(MainWindowLayoutTest, LayoutTestsHoldAtDoubleScaling) {
   if (std::getenv(kScaledChildVariable)) GTEST_SKIP() << "this is the scaled run";
@@ -485,3 +527,5 @@ TEST_F(MainWindowLayoutTest, LayoutTestsHoldAtDoubleScaling) {
 
 }  // namespace
 }  // namespace vistrel
+
+#include "main_window_layout_test.moc"

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "calibration/calibration_files.h"
 #include "common/format.h"
 #include "common/text_file.h"
 
@@ -14,20 +15,12 @@ constexpr size_t kKeyLength = 12;
 }  // namespace
 
 std::string DriverKeyList::unitDirectory(const std::string& workDir, std::string_view serial) {
-  std::string dir = workDir;
-  if (!dir.empty() && dir.back() != '/') dir += '/';
-  dir += "GPS_";
-  for (char c : serial) {
-    const bool safe = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
-    dir += safe ? c : '_';
-  }
-  return dir;
+  // The same directory the calibration files and the installation report go to.
+  return vistrel::unitDirectory(workDir, serial);
 }
 
 std::string DriverKeyList::listPath(const std::string& workDir, std::string_view serial) {
-  const std::string dir = unitDirectory(workDir, serial);
-  // The serial number in the file name is the cleaned one of the directory name.
-  return strPrintf("%s/GPS%s.ibutton.txt", dir.c_str(), dir.c_str() + dir.size() - serial.size());
+  return strPrintf("%s/GPS%s.ibutton.txt", unitDirectory(workDir, serial).c_str(), pathSafeSerial(serial).c_str());
 }
 
 bool DriverKeyList::AppendKeyToList(std::string_view key, const std::string& workDir, std::string_view serial) {

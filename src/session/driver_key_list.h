@@ -15,9 +15,9 @@ class DriverKeyList {
  public:
   explicit DriverKeyList(const Clock& clock) : clock_(clock) {}
 
-  // The unit's directory: workDir followed by '/' when not empty, "GPS_" and the serial number.
-  // Characters of the serial number that could leave the directory or break the name (anything
-  // but letters, digits, '-' and '_') become '_'.
+  // The unit's directory: workDir followed by '/' when not empty, "GPS_" and the serial number,
+  // shared with the calibration files and the report. Characters of the serial number other than
+  // letters and digits (which could lead out of the directory) become '_'.
   static std::string unitDirectory(const std::string& workDir, std::string_view serial);
   // The list file inside that directory.
   static std::string listPath(const std::string& workDir, std::string_view serial);

@@ -13,6 +13,7 @@
 #include "session/main_controls.h"
 #include "session/monitor_session.h"
 #include "support/tcp_client.h"
+#include "support/temp_dir.h"
 
 namespace vistrel {
 namespace {
@@ -305,6 +306,25 @@ TEST_F(UnitCommandsTest, PowerDownFollowsTheSupplyDropWithoutBlocking) {
   EXPECT_FALSE(session_->powerDownPending());
   EXPECT_EQ(drainSent(pty_).commands, Strings{"GPS:PWRDOWN"});
   EXPECT_EQ(countdown(), 5);
+}
+
+TEST_F(UnitCommandsTest, DriverKeysGoToTheListInTheUnitsDirectoryUnderTheLogDirectory) {
+  start();
+  test::TempDir logs;
+  Board& link = session_->linkBoard();
+  link.setText(link.handle(link_controls::kLogDir), logs.path());
+  identify();
+  // What the driver key decoder hands on whenever the shown key changes.
+  auto& append = session_->accessories().out.appendKeyToList;
+  ASSERT_TRUE(append);
+  append("0000012345AB");
+  append("0000012345AB");
+  const std::string text = test::readFileBytes(logs.file("GPS_100123/GPS100123.ibutton.txt"));
+  EXPECT_EQ(text, "0000012345AB   ; pastylka 01.  2000-01-01 00:00:00\r\n\r");
+  // Another unit lists the same key again, in its own directory.
+  session_->link().identification().HandleIdentification(identificationText("200456"));
+  append("0000012345AB");
+  EXPECT_FALSE(test::readFileBytes(logs.file("GPS_200456/GPS200456.ibutton.txt")).empty());
 }
 
 TEST_F(UnitCommandsTest, MapsOpenAtThePositionShownAndTheLinksComeFromTheHosts) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTcpServer>
 #include <QStringList>
 #include <algorithm>
 #include <filesystem>
@@ -191,6 +192,30 @@ TEST(ConfigCli, WritingTheProfileReadChangesOnlyWhatTheRulesForce) {
     // The simulator rewrites its dump before it confirms the write.
     EXPECT_EQ(imageChanges(before, readFile(sim.dump)), c.forced);
   }
+}
+
+uint16_t freePort() {
+  QTcpServer probe;
+  probe.listen(QHostAddress::Any, 0);
+  return probe.serverPort();
+}
+
+TEST(ConfigCli, ReadsAndWritesAUnitThatDialsIn) {
+  TempDir dir;
+  const uint16_t port = freePort();
+  ASSERT_NE(port, 0);
+  const std::string profile = dir.file("remote.txt"), dump = dir.file("image.txt");
+  Child read(kCli, {"config", "read", QString::number(port), "-o", QString::fromStdString(profile)});
+  Child sim(kSim, {"--dial", QString("127.0.0.1:%1").arg(port), "--seed", "6", "--exit-after", "90", "--model", "G",
+                   "--config-dump", QString::fromStdString(dump)});
+  ASSERT_TRUE(read.finish(40000));
+  ASSERT_EQ(read.exitCode(), 0) << read.err();
+  const std::string before = readFile(dump);
+  // The unit dials in again when the first connection ends.
+  CliRun write = runCli({"config", "write", QString::number(port), QString::fromStdString(profile), "--yes"});
+  ASSERT_EQ(write.exitCode, 0) << write.err;
+  EXPECT_TRUE(write.has("STATUS  Status: Zapis OK"));
+  EXPECT_EQ(imageChanges(before, readFile(dump)), kShockCleared);
 }
 
 TEST(ConfigCli, RefusalBadProfilesAndUsage) {

@@ -79,6 +79,7 @@ void FrameDispatcher::Dispatch(std::span<uint8_t> frame) {
 void FrameDispatcher::dispatchStatus(const FrameView& view) {
   if (!acceptAny_ && view.requestId != ids_.StatusPollId()) {
     ++stats_.staleDropped;
+    if (handlers_.staleFrame) handlers_.staleFrame(view, ids_.StatusPollId());
     return;
   }
   if (view.subkind == 'K') {
@@ -112,6 +113,7 @@ void FrameDispatcher::dispatchStatus(const FrameView& view) {
 void FrameDispatcher::dispatchCommandAnswer(const FrameView& view) {
   if (!acceptAny_ && view.requestId != ids_.CommandId()) {
     ++stats_.staleDropped;
+    if (handlers_.staleFrame) handlers_.staleFrame(view, ids_.CommandId());
     return;
   }
   ++stats_.accepted;

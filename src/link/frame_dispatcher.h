@@ -67,6 +67,9 @@ struct FrameHandlers {
   std::function<void(const FrameView&)> sideMemo;
   // Other 'X' answers: the configuration protocol (payload text and subkind).
   std::function<void(const FrameView&)> configAnswer;
+  // A frame dropped because its RequestId is not the latest of its kind (expectedId), for
+  // diagnostics: a unit answering with old identifiers otherwise shows only the link warning.
+  std::function<void(const FrameView&, uint16_t expectedId)> staleFrame;
 };
 
 // Counts of what the dispatcher did, for diagnostics and replays.

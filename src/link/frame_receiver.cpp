@@ -73,6 +73,7 @@ void FrameReceiver::FeedByte(uint8_t ch) {
     if (length > kMaxFrameLength || length < kMinFrameLength) {
       ++badFrames_;
       discardFrame(ch);
+      if (dropSink_) dropSink_(FrameDrop::Length, 0);
       return;
     }
     length_ = static_cast<uint16_t>(length);
@@ -83,7 +84,9 @@ void FrameReceiver::FeedByte(uint8_t ch) {
       completeFrame();
     } else {
       ++badFrames_;
+      const size_t length = length_;
       discardFrame(ch);
+      if (dropSink_) dropSink_(ch != kFrameEnd ? FrameDrop::EndByte : FrameDrop::Sum, length);
     }
   }
 }

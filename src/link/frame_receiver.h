@@ -32,8 +32,17 @@ constexpr uint16_t encodeLengthCode(size_t length) {
   return static_cast<uint16_t>(~(static_cast<uint32_t>(length) << 4));
 }
 
+// Why the receiver dropped a frame.
+enum class FrameDrop : uint8_t {
+  Length,   // length code out of 14..1100
+  Sum,      // byte sum of the frame not zero
+  EndByte,  // last byte not 0x03
+};
+
 class FrameReceiver {
  public:
+  // A dropped frame: the reason and the length the frame declared (0 when the length was bad).
+  using DropSink = std::function<void(FrameDrop reason, size_t length)>;
   // A completed text line: the raw bytes (cp1250), without the CR. Zero-terminated in the buffer.
   using LineSink = std::function<void(std::string_view line)>;
   // A complete frame that passed its checks, all L bytes, start to end byte. Writable so that the
@@ -43,6 +52,8 @@ class FrameReceiver {
 
   void setLineSink(LineSink sink) { lineSink_ = std::move(sink); }
   void setFrameSink(FrameSink sink) { frameSink_ = std::move(sink); }
+  // Told of every dropped frame (for diagnostics; counting goes on without it).
+  void setDropSink(DropSink sink) { dropSink_ = std::move(sink); }
 
   // The receiver's only entry point: one received byte.
   void FeedByte(uint8_t ch);
@@ -74,6 +85,7 @@ class FrameReceiver {
   uint64_t badFrames_ = 0;
   LineSink lineSink_;
   FrameSink frameSink_;
+  DropSink dropSink_;
 };
 
 }  // namespace vistrel

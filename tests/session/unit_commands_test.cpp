@@ -12,6 +12,7 @@
 #include "link/link_board.h"
 #include "session/main_controls.h"
 #include "session/monitor_session.h"
+#include "support/fake_usb_adapter.h"
 #include "support/tcp_client.h"
 #include "support/temp_dir.h"
 
@@ -152,6 +153,27 @@ TEST_F(UnitCommandsTest, SerialOnlyCommandsSendNothingOverARemoteLink) {
   const SentToUnit sent = test::cutSentBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   EXPECT_EQ(sent.commands, Strings{"GPS:TESTZ"});
   EXPECT_TRUE(sent.junk.empty());
+}
+
+TEST_F(UnitCommandsTest, SerialOnlyCommandsSendNothingOverADirectlyDrivenAdapter) {
+  test::FakeUsbAdapterLibrary usb;
+  test::FakeAdapterDevice& adapter = usb.add("KORVEL GPS");  // no kernel driver: driven directly
+  MonitorSessionOptions options;
+  options.loadVehicleDatabase = false;
+  options.watchDevices = false;
+  options.switches = {"+MVRQTZLKHWNEXDPAY"};
+  options.usb = &usb;
+  session_ = std::make_unique<MonitorSession>(std::move(options));
+  session_->start();
+  session_->connectPort("KORVEL GPS");
+  ASSERT_TRUE(session_->link().usbAdapterOpen());
+  adapter.written.clear();
+  for (ServiceButton b : {ServiceButton::ModemReset, ServiceButton::TcpEnd, ServiceButton::Sleep})
+    EXPECT_FALSE(session_->serviceButtonClicked(b));
+  EXPECT_TRUE(adapter.written.empty());
+  // The raw service commands do go to an adapter.
+  EXPECT_TRUE(session_->serviceButtonClicked(ServiceButton::Gps));
+  EXPECT_EQ(test::cutSentBytes(adapter.written).raws, Strings{std::string("vbrk\rswitch uart toM\xC0G\xC1") + '\0'});
 }
 
 TEST_F(UnitCommandsTest, OwnNumberRequestNeedsAnIdentifiedUnitALiveLinkAndOk) {

@@ -275,6 +275,14 @@ TEST(ConfigCli, DiffAndSummaryOfSavedProfiles) {
   TempDir dir2;
   SimUnit sim(dir2, {"--model", "C", "--firmware", "3.55", "--config", "TSW3=2,IFW3=5"});
   ASSERT_EQ(runCli({"config", "read", QString::fromStdString(sim.link), "-o", QString::fromStdString(b)}).exitCode, 0);
+  // Without --yes and without a terminal to ask on, the write is not confirmed: nothing is sent.
+  const std::string image = readFile(sim.dump);
+  CliRun unconfirmed = runCli({"config", "write", QString::fromStdString(sim.link), QString::fromStdString(a)});
+  EXPECT_EQ(unconfirmed.exitCode, 1) << unconfirmed.err;
+  EXPECT_TRUE(unconfirmed.has("ANSWER Cancel"));
+  EXPECT_EQ(unconfirmed.prefixed("DIFF "), (std::vector<std::string>{"TSW3: 2 -> 0", "IFW3: 5 -> 4"}));
+  EXPECT_FALSE(unconfirmed.has("STATUS  Status: zapis...."));
+  EXPECT_EQ(readFile(sim.dump), image);
   CliRun diff = runCli({"config", "diff", QString::fromStdString(a), QString::fromStdString(b)});
   EXPECT_EQ(diff.exitCode, 0);
   EXPECT_EQ(diff.prefixed("DIFF "), (std::vector<std::string>{"TSW3: 0 -> 2", "IFW3: 4 -> 5"}));

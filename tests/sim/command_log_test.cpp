@@ -7,6 +7,7 @@
 
 #include "sim/command_log.h"
 #include "sim/frame_writer.h"
+#include "sim/options.h"
 #include "sim/sim_unit.h"
 #include "sim/unit_profile.h"
 
@@ -59,6 +60,13 @@ TEST_F(CommandLogTest, TheUnitReportsEveryCommandFrameItReceives) {
   ASSERT_EQ(lines_.size(), 2u);
   EXPECT_EQ(lines_[0], "CMD GPS:TESTZ");
   EXPECT_EQ(lines_[1], "CMD GPS?TOTALFUEL=1234");
+}
+
+TEST(CommandLogOption, NamesTheFileAndRefusesAnEmptyOne) {
+  EXPECT_EQ(parseSimArgs({"--pty", "--log-commands", "/tmp/c.log"}).options.logCommands, "/tmp/c.log");
+  EXPECT_EQ(parseSimArgs({"--pty"}).options.logCommands, "");
+  EXPECT_EQ(parseSimArgs({"--pty", "--log-commands"}).error, "--log-commands needs a value");
+  EXPECT_EQ(parseSimArgs({"--pty", "--log-commands", ""}).error, "--log-commands needs a file");
 }
 
 }  // namespace

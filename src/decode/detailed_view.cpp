@@ -1,5 +1,6 @@
 #include "decode/detailed_view.h"
 
+#include <cstring>
 #include <string>
 
 #include "common/format.h"
@@ -169,6 +170,22 @@ void DetailedView::showInputs(const StatusSnapshot& s) {
   }
 }
 
+template <typename Format>
+void DetailedView::showFormatted(Formatted& last, Handle label, uint64_t key0, uint64_t key1, Format&& format) {
+  if (last.known && last.key[0] == key0 && last.key[1] == key1 &&
+      board_.get(label).text == std::string_view(last.text, last.size))
+    return;
+  const ShortText text = format();
+  ShowValue(board_, label, text);
+  last.key[0] = key0;
+  last.key[1] = key1;
+  last.known = text.size <= sizeof last.text;
+  if (last.known) {
+    std::memcpy(last.text, text.data, text.size);
+    last.size = static_cast<uint8_t>(text.size);
+  }
+}
+
 void DetailedView::showOutput(const StatusSnapshot& s) {
   ShowLamp(board_, shape9_, label46_, (s.StateFlags & 0x01) ? 0 : 1);
 }
@@ -198,20 +215,23 @@ void DetailedView::showPowerAndCounters(const StatusSnapshot& s) {
   else if (s.chargingFailed) power = charging ? "Failed! CHG+" : "Failed! CHG-";
   else if (charging) power = "Ładowanie";
   ShowValue(board_, label14_, power);
-  ShowValue(board_, label66_, textf("%u", s.trackPointCounter));
-  ShowValue(board_, label85_, textf("%u", s.alarmCounter));
-  ShowValue(board_, label87_, textf("%u", s.systemEventCounter));
-  ShowValue(board_, label71_, formatDurationText(s.secondsToTest));
-  ShowValue(board_, label64_, formatDurationText(s.secondsSinceReset));
-  ShowValue(board_, label50_, formatDateText(s.recordTime));
-  ShowValue(board_, label51_, formatTimeText(s.recordTime));
-  ShowValue(board_, label60_, textf("%dC", s.temperature));
-  ShowValue(board_, label12_, textf("%d.%01dV", s.supplyVolts, s.supplyTenths));
-  ShowValue(board_, label13_, textf("%d.%1dV", s.batteryVolts, s.batteryTenths));
+  showFormatted(trackPoints_, label66_, s.trackPointCounter, 0, [&] { return textf("%u", s.trackPointCounter); });
+  showFormatted(alarms_, label85_, s.alarmCounter, 0, [&] { return textf("%u", s.alarmCounter); });
+  showFormatted(systemEvents_, label87_, s.systemEventCounter, 0, [&] { return textf("%u", s.systemEventCounter); });
+  showFormatted(toTest_, label71_, s.secondsToTest, 0, [&] { return formatDurationText(s.secondsToTest); });
+  showFormatted(sinceReset_, label64_, s.secondsSinceReset, 0, [&] { return formatDurationText(s.secondsSinceReset); });
+  showFormatted(unitDate_, label50_, s.recordTime, 0, [&] { return formatDateText(s.recordTime); });
+  showFormatted(unitTime_, label51_, s.recordTime, 0, [&] { return formatTimeText(s.recordTime); });
+  showFormatted(temperature_, label60_, static_cast<uint64_t>(s.temperature), 0, [&] { return textf("%dC", s.temperature); });
+  showFormatted(supply_, label12_, static_cast<uint64_t>(s.supplyVolts), static_cast<uint64_t>(s.supplyTenths),
+                [&] { return textf("%d.%01dV", s.supplyVolts, s.supplyTenths); });
+  showFormatted(battery_, label13_, static_cast<uint64_t>(s.batteryVolts), static_cast<uint64_t>(s.batteryTenths),
+                [&] { return textf("%d.%1dV", s.batteryVolts, s.batteryTenths); });
 }
 
 void DetailedView::showAnalogVoltage(int input, uint16_t raw) {
-  ShowValue(board_, input == 1 ? label103_ : label104_, textf("%d.%02dV", raw / 32, raw % 32 * 100 / 32));
+  showFormatted(analog_[input == 1 ? 0 : 1], input == 1 ? label103_ : label104_, raw, 0,
+                [&] { return textf("%d.%02dV", raw / 32, raw % 32 * 100 / 32); });
 }
 
 void DetailedView::showIgnition(const StatusSnapshot& s, bool serviceMode) {
@@ -223,28 +243,29 @@ void DetailedView::showIgnition(const StatusSnapshot& s, bool serviceMode) {
 
 void DetailedView::showQueue(const StatusSnapshot& s) {
   if (s.eventQueueLength == kQueueLengthAbsent) return;
-  ShowValue(board_, label49_, s.eventQueueLength > 200 ? textf(">200") : textf("%d", s.eventQueueLength));
+  showFormatted(queue_, label49_, s.eventQueueLength, 0,
+                [&] { return s.eventQueueLength > 200 ? textf(">200") : textf("%d", s.eventQueueLength); });
 }
 
 void DetailedView::showPosition(const StatusSnapshot& s) {
-  ShowValue(board_, label55_, textf("%dst", s.course));
-  ShowValue(board_, label57_, textf("%d", s.fixSatellites));
-  ShowValue(board_, label68_, textf("%d%%", 100 - s.cpuLoad));
-  if (s.fixTime == 0) {
-    ShowValue(board_, label52_, "????");
-    ShowValue(board_, label53_, "????");
-  } else {
-    ShowValue(board_, label52_, formatTimeText(s.fixTime));
-    ShowValue(board_, label53_, formatDateText(s.fixTime));
-  }
-  char coordinate[24];
-  ShowValue(board_, label32_, std::string_view(coordinate, FormatFixed7(s.latitude, coordinate, sizeof coordinate)));
-  ShowValue(board_, label33_, std::string_view(coordinate, FormatFixed7(s.longitude, coordinate, sizeof coordinate)));
-  ShowValue(board_, label56_, textf("%dkm/h", s.speed));
-  ShowValue(board_, label106_, textf("%dm", s.altitude));
-  ShowValue(board_, label28_, textf("%d", s.fixHdop));
-  ShowValue(board_, label96_, classText(s.satellitesNow));
-  ShowValue(board_, label98_, classText(s.hdopNow));
+  showFormatted(course_, label55_, static_cast<uint64_t>(s.course), 0, [&] { return textf("%dst", s.course); });
+  showFormatted(fixSatellites_, label57_, static_cast<uint64_t>(s.fixSatellites), 0, [&] { return textf("%d", s.fixSatellites); });
+  showFormatted(cpuSleep_, label68_, s.cpuLoad, 0, [&] { return textf("%d%%", 100 - s.cpuLoad); });
+  showFormatted(fixTime_, label52_, s.fixTime, 0, [&] { return s.fixTime == 0 ? textf("????") : formatTimeText(s.fixTime); });
+  showFormatted(fixDate_, label53_, s.fixTime, 0, [&] { return s.fixTime == 0 ? textf("????") : formatDateText(s.fixTime); });
+  auto coordinateText = [](int32_t value) {
+    ShortText t;
+    const int n = FormatFixed7(value, t.data, sizeof t.data);
+    t.size = n > 0 ? static_cast<size_t>(n) : 0;
+    return t;
+  };
+  showFormatted(latitude_, label32_, static_cast<uint32_t>(s.latitude), 0, [&] { return coordinateText(s.latitude); });
+  showFormatted(longitude_, label33_, static_cast<uint32_t>(s.longitude), 0, [&] { return coordinateText(s.longitude); });
+  showFormatted(speed_, label56_, static_cast<uint64_t>(s.speed), 0, [&] { return textf("%dkm/h", s.speed); });
+  showFormatted(altitude_, label106_, static_cast<uint64_t>(s.altitude), 0, [&] { return textf("%dm", s.altitude); });
+  showFormatted(hdop_, label28_, s.fixHdop, 0, [&] { return textf("%d", s.fixHdop); });
+  showFormatted(gpsSatellites_, label96_, s.satellitesNow, 0, [&] { return classText(s.satellitesNow); });
+  showFormatted(gpsHdop_, label98_, s.hdopNow, 0, [&] { return classText(s.hdopNow); });
   ShowValue(board_, label107_, textf("%s", s.gprsAvailable ? "dostepny" : "brak"));
   const char* gps = s.gpsFix ? "FIX" : (s.satellitesNow == 15 && s.hdopNow == 15) ? "NODATA" : "NOFIX";
   ShowValue(board_, label26_, gps);
@@ -256,20 +277,24 @@ void DetailedView::showPosition(const StatusSnapshot& s) {
 }
 
 void DetailedView::showStatusBlock(const StatusSnapshot& s) {
-  ShowValue(board_, label90_, formatGroupedText(s.smsSent));
-  ShowValue(board_, label89_, formatGroupedText(s.pdpActivations));
-  ShowValue(board_, label92_, formatGroupedText(s.resetCounter));
-  ShowValue(board_, label115_, textf("%08X", s.loggerIndex1));
-  ShowValue(board_, label116_, textf("%08X", s.loggerIndex2));
-  ShortText diff;
-  if (!s.ageKnown) diff = textf("????");
-  else if (s.age < 0) diff.append("-").append(formatDurationText(-static_cast<int64_t>(s.age)));
-  else diff.append("+").append(formatDurationText(s.age));
-  ShowValue(board_, label117_, diff);
-  ShortText start;
-  if (s.startTime == 0) start = textf("????");
-  else start.append(formatDateText(s.startTime)).append("  ").append(formatTimeText(s.startTime));
-  ShowValue(board_, label119_, start);
+  showFormatted(sms_, label90_, s.smsSent, 0, [&] { return formatGroupedText(s.smsSent); });
+  showFormatted(pdp_, label89_, s.pdpActivations, 0, [&] { return formatGroupedText(s.pdpActivations); });
+  showFormatted(resets_, label92_, s.resetCounter, 0, [&] { return formatGroupedText(s.resetCounter); });
+  showFormatted(index1_, label115_, s.loggerIndex1, 0, [&] { return textf("%08X", s.loggerIndex1); });
+  showFormatted(index2_, label116_, s.loggerIndex2, 0, [&] { return textf("%08X", s.loggerIndex2); });
+  showFormatted(utcDiff_, label117_, static_cast<uint32_t>(s.age), s.ageKnown, [&] {
+    ShortText diff;
+    if (!s.ageKnown) diff = textf("????");
+    else if (s.age < 0) diff.append("-").append(formatDurationText(-static_cast<int64_t>(s.age)));
+    else diff.append("+").append(formatDurationText(s.age));
+    return diff;
+  });
+  showFormatted(startTime_, label119_, s.startTime, 0, [&] {
+    ShortText start;
+    if (s.startTime == 0) start = textf("????");
+    else start.append(formatDateText(s.startTime)).append("  ").append(formatTimeText(s.startTime));
+    return start;
+  });
 }
 
 void DetailedView::showExtension(const StatusSnapshot& s) {

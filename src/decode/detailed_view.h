@@ -71,7 +71,26 @@ class DetailedView {
   Handle handle(std::string_view name) { return board_.handle(name); }
 
  private:
+  // A label whose text is formatted from raw values of the frame. Most fields of consecutive
+  // status frames do not change: while the raw values (the key) and the label's text are those
+  // of the last frame, the formatting is skipped, since ShowValue would change nothing.
+  struct Formatted {
+    uint64_t key[2] = {0, 0};
+    bool known = false;
+    uint8_t size = 0;
+    char text[47];
+  };
+  template <typename Format>
+  void showFormatted(Formatted& last, Handle label, uint64_t key0, uint64_t key1, Format&& format);
+
   Board& board_;
+
+  // The formatted labels of showPowerAndCounters, showAnalogVoltage, showQueue, showPosition and
+  // showStatusBlock.
+  Formatted trackPoints_, alarms_, systemEvents_, toTest_, sinceReset_, unitDate_, unitTime_, temperature_,
+      supply_, battery_, analog_[2], queue_, course_, fixSatellites_, cpuSleep_, fixTime_, fixDate_, latitude_,
+      longitude_, speed_, altitude_, hdop_, gpsSatellites_, gpsHdop_, sms_, pdp_, resets_, index1_, index2_,
+      utcDiff_, startTime_;
 
   struct InputRow {
     Handle lamp, caption, letter;

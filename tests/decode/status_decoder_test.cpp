@@ -399,6 +399,32 @@ TEST(StatusDecoder, SameFrameTwiceLeavesEveryLabelFaded) {
     EXPECT_EQ(unit.board.get(h).tag, 0) << unit.board.controlName(h) << " " << unit.board.get(h).text;
 }
 
+// Formatting is skipped for fields whose raw values did not change, but a label whose text was
+// changed elsewhere since (a new unit's reset, a user's clearing) is shown again by the next frame.
+TEST(StatusDecoder, ALabelChangedElsewhereIsShownAgainByTheSameFrame) {
+  Unit unit(kFirmware191);
+  StatusPayloadBuilder b = frame('"');
+  b.supplyByte(0x65).batteryByte(0x21).analog(500, 600).satellitesNow(9, 1).ageCode(0x000100).latitude(521234567);
+  b.smsSent(5).startTime(kRecordTime - 100).trackPoints(77).loggerIndexes(0x100, 0x200);
+  ASSERT_TRUE(unit.decode(b));
+  const char* labels[] = {"Label66", "Label32", "Label52", "Label53", "Label117", "Label119", "Label12",
+                          "Label103", "Label90", "Label115", "Label50", "Label96"};
+  std::vector<std::string> shown;
+  for (const char* name : labels) shown.push_back(unit.text(name));
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  for (const char* name : labels) unit.board.edit(name).text = "";
+  ASSERT_TRUE(unit.decode(b));
+  for (size_t i = 0; i < std::size(labels); ++i) {
+    EXPECT_EQ(unit.text(labels[i]), shown[i]) << labels[i];
+    EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
+  }
+  // Unchanged and untouched: nothing is shown again.
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  unit.board.takeChanged();
+  ASSERT_TRUE(unit.decode(b));
+  for (const char* name : labels) EXPECT_EQ(unit.control(name).tag, 0) << name;
+}
+
 TEST(StatusDecoder, FadeListFollowsPanels) {
   Unit unit;
   DetailedView& view = unit.ctx.view;

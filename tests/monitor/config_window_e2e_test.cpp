@@ -1,0 +1,96 @@
+// End to end: the configuration window against vistrel-sim over a pseudo-terminal: opened with
+// F9, it reads the simulated unit's configuration; a changed mode and filter are written, the
+// unit confirms and its configuration image holds the new values.
+#include <QComboBox>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "config/config_controls.h"
+#include "config/ui/tustawieniaform.h"
+#include "monitor/monitor_fixture.h"
+#include "session/main_controls.h"
+#include "widgets/framed_label.h"
+
+namespace vistrel {
+namespace {
+
+namespace cc = config_controls;
+using test::MonitorWindow;
+
+std::string readFile(const std::string& path) {
+  std::ifstream f(path);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ConfigWindowE2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim.setProgram(QString::fromUtf8(VISTREL_BINARY_DIR "/vistrel-sim"));
+    sim.setArguments({"--pty", "--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40",
+                      "--config-dump", QString::fromStdString(dump)});
+    sim.start();
+    ASSERT_TRUE(sim.waitForStarted(3000)) << "vistrel-sim did not start";
+    ASSERT_TRUE(MonitorWindow::waitFor([&] { return sim.canReadLine(); }, 3000)) << "no pty path from vistrel-sim";
+    pty = QString::fromUtf8(sim.readLine()).trimmed();
+    ASSERT_TRUE(pty.startsWith("/dev/")) << pty.toStdString();
+  }
+  void TearDown() override {
+    sim.kill();
+    sim.waitForFinished(2000);
+  }
+
+  test::TempDir dir;
+  std::string dump = dir.file("image.txt");
+  QProcess sim;
+  QString pty;
+};
+
+TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
+  MonitorWindow w(dir.file("Vistrel.ini"), {}, /*startTimer=*/true);
+  w.session->connectPort(pty.toStdString());
+  ASSERT_TRUE(MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; },
+                                     8000));
+  auto* window = w.form->findChild<TUstawieniaForm*>();
+  ASSERT_NE(window, nullptr);
+  auto status = [&] { return window->findChild<QLabel*>(QString::fromLatin1(cc::kStatusLine))->text(); };
+  QTest::keyClick(w.form.get(), Qt::Key_F9);
+  ASSERT_TRUE(window->isVisible());
+  ASSERT_TRUE(MonitorWindow::waitFor([&] { return status() == " Status: Odczyt OK"; }, 6000)) << status().toStdString();
+
+  auto* mode = window->findChild<QComboBox*>(QString::fromLatin1(cc::kIn1Mode));
+  const int newMode = mode->currentIndex() == 3 ? 4 : 3;
+  mode->setCurrentIndex(newMode);
+  emit mode->activated(newMode);
+  auto* filter = window->findChild<QSpinBox*>(QString::fromLatin1(cc::kIn1AlarmFilter));
+  const int newFilter = filter->value() == 13 ? 14 : 13;
+  filter->setValue(newFilter);
+
+  std::string compared;
+  window->confirmChanges = [&](const std::string& text, size_t) {
+    compared = text;
+    return true;
+  };
+  QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(cc::kWriteButton)), Qt::LeftButton);
+  ASSERT_TRUE(MonitorWindow::waitFor([&] { return status() == " Status: Zapis OK"; }, 6000)) << status().toStdString();
+  EXPECT_NE(compared.find("(TSW1): "), std::string::npos) << compared;
+  EXPECT_NE(compared.find("(IFW1): "), std::string::npos) << compared;
+
+  ASSERT_TRUE(MonitorWindow::waitFor([&] { return readFile(dump).find("TSW1=" + std::to_string(newMode)) != std::string::npos; },
+                                     3000))
+      << readFile(dump);
+  EXPECT_NE(readFile(dump).find("IFW1=" + std::to_string(newFilter)), std::string::npos) << readFile(dump);
+  window->hide();
+}
+
+}  // namespace
+}  // namespace vistrel

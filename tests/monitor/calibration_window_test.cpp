@@ -202,6 +202,7 @@ TEST_F(CalibrationWindowTest, RemarksDoubleClickEmptiesAndProbe2ReadingDeletesTh
 }
 
 TEST_F(CalibrationWindowTest, EveryControlOfTheCatalogueHasItsWidget) {
+  EXPECT_EQ(form3->binder().unboundControls(), std::vector<std::string>{});
   const Catalogue catalogue = calibrationCatalogue();
   for (const ControlSpec& spec : catalogue.controls) {
     if (spec.kind == ControlKind::Window) continue;
@@ -234,9 +235,14 @@ TEST_F(CalibrationSimulatorTest, EmptyTankAndThreeFillsSavedWithAVerifiableCheck
   Board& link = w.session->linkBoard();
   link.setText(link.handle(link_controls::kLogDir), dir.path());
   TForm3* form3 = w.form->calibrationWindow();
+  w.session->connectPort(pty.toStdString());
+  // While the window is hidden the frames do not reach it.
+  ASSERT_TRUE(MonitorWindow::waitFor(
+      [&] { return w.session->mainBoard().get(main_controls::kSerial).text == "654321"; }, 10000));
+  EXPECT_FALSE(w.session->calibration().board().get(cc::kRecordButton).enabled);
+  EXPECT_EQ(w.session->calibration().board().get(cc::kAin1Reading).text, "??");
   QTest::keyClick(w.form.get(), Qt::Key_F8);
   ASSERT_TRUE(form3->isVisible());
-  w.session->connectPort(pty.toStdString());
 
   auto* record = form3->findChild<QPushButton*>(cc::kRecordButton);
   auto* emptyTank = form3->findChild<QPushButton*>(cc::kEmptyTankButton);

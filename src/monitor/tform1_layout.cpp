@@ -433,6 +433,9 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
   }
   const char* flags[] = {main_controls::kCanDriverDoor, main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition, main_controls::kCanCentralLock, main_controls::kCanAirCondition, main_controls::kCanRpmFlag, main_controls::kCanAlarm};
   for (int i = 0; i < 8; ++i) g->addWidget(b.label(flags[i], can, "+ CentrLock "), kFlagsFromRow + i, 2);
+  // Two labels of the CAN panel that only the fading names; they stay empty, beside the last flag.
+  g->addWidget(b.label(main_controls::kCanExtra1, can), kFlagsFromRow + 7, 0);
+  g->addWidget(b.label(main_controls::kCanExtra2, can), kFlagsFromRow + 7, 1);
   g->setColumnStretch(1, 1);
   v->addWidget(can);
 

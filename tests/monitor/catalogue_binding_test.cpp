@@ -1,6 +1,7 @@
 // The main window binds a widget to every control of its two boards (main window and link bar),
 // and a widget named outside the catalogues is refused when it is bound.
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "monitor/board_binder.h"
 #include "monitor/monitor_fixture.h"
+#include "session/main_controls.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {
@@ -25,9 +27,16 @@ std::string joined(const std::vector<std::string>& names) {
 TEST(CatalogueBinding, EveryControlOfTheMainWindowAndTheLinkBarHasItsWidget) {
   TempDir dir;
   MonitorWindow w(dir.file("Vistrel.ini"));
-  // The window itself is bound under its own control name.
-  EXPECT_EQ(w.form->mainBinder().unboundControls(), std::vector<std::string>{})
-      << joined(w.form->mainBinder().unboundControls());
+  // The consoles are text boxes fed line by line by the link's consoles, never through the board
+  // (a board change would replace their text): they only need their widget. Every other control
+  // is bound, the window itself included.
+  std::vector<std::string> unbound;
+  for (const std::string& name : w.form->mainBinder().unboundControls()) {
+    if (!qobject_cast<QPlainTextEdit*>(w.widget(name.c_str()))) unbound.push_back(name);
+  }
+  EXPECT_NE(qobject_cast<QPlainTextEdit*>(w.widget(main_controls::kSystemConsole)), nullptr);
+  EXPECT_NE(qobject_cast<QPlainTextEdit*>(w.widget(main_controls::kTextConsole)), nullptr);
+  EXPECT_EQ(unbound, std::vector<std::string>{}) << joined(unbound);
   EXPECT_EQ(w.form->linkBinder().unboundControls(), std::vector<std::string>{})
       << joined(w.form->linkBinder().unboundControls());
 }

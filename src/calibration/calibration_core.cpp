@@ -144,6 +144,7 @@ void CalibrationCore::UpdateReadings(const CalibrationReadings& r) {
   if (const size_t zero = raw.find('\0'); zero != std::string_view::npos) raw = raw.substr(0, zero);
   const std::string text = cp1250ToUtf8(raw);
   board_.setText(statusBar_, text);
+  board_.setHint(statusBar_, text);  // the whole line, where the status bar cuts it
   const std::string serial =
       raw.size() > kSerialOffset ? cp1250ToUtf8(raw.substr(kSerialOffset, kSerialLength)) : std::string();
   if (serial != serial_) {

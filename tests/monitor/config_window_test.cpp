@@ -23,8 +23,10 @@
 #include "config/ui/trpmcalcform.h"
 #include "config/ui/tustawieniaform.h"
 #include "monitor/board_binder.h"
+#include "session/main_controls.h"
 #include "session/monitor_session.h"
 #include "support/temp_dir.h"
+#include "widgets/framed_label.h"
 
 namespace vistrel {
 namespace {
@@ -344,6 +346,21 @@ TEST_F(ConfigWindowTest, LoadedProfileShowsExactlyItsDifferencesBeforeTheWrite) 
   window->chooseProfilePath = [&](bool) { return dir.file("bad.cfg.txt"); };
   QTest::mouseClick(widget<QPushButton>(cc::kLoadProfileButton), Qt::LeftButton);
   EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text().left(21), " Status: Blad profilu");
+}
+
+TEST_F(ConfigWindowTest, EcoDrivingOnShowsTheMainWindowsEcoState) {
+  showFor('F');
+  Board& main = session->mainBoard();
+  main.setText(main.handle(main_controls::kEco), "OK (90st)");
+  ConfigRecord r;
+  r.setValue("CNCF", 0x80);
+  form().PopulateGroup(3, r, ConfigUnit{'F', 0x355, false});
+  window->binder().flush();
+  EXPECT_EQ(widget<FramedLabel>(cc::kEcoState)->text(), "OK (90st)");
+  r.setValue("CNCF", 0);
+  form().PopulateGroup(3, r, ConfigUnit{'F', 0x355, false});
+  window->binder().flush();
+  EXPECT_EQ(widget<FramedLabel>(cc::kEcoState)->text(), "-wylączony-");
 }
 
 TEST_F(ConfigWindowTest, TimerTickEndsAnUnansweredRead) {

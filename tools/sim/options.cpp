@@ -1,5 +1,6 @@
 #include "sim/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +62,91 @@ std::optional<double> number(const std::string& text, double min, double max) {
   return v;
 }
 
+
+// Options without a value.
+struct Switch {
+  const char* name;
+  bool& (*field)(SimOptions&);
+};
+constexpr Switch kSwitches[] = {
+    {"--help", [](SimOptions& o) -> bool& { return o.help; }},
+    {"-h", [](SimOptions& o) -> bool& { return o.help; }},
+    {"--pty", [](SimOptions& o) -> bool& { return o.pty; }},
+    {"--refuse", [](SimOptions& o) -> bool& { return o.unit.refuse; }},
+    {"--stale-ids", [](SimOptions& o) -> bool& { return o.unit.staleIds; }},
+    {"--split", [](SimOptions& o) -> bool& { return o.faults.split; }},
+    {"--garbage", [](SimOptions& o) -> bool& { return o.faults.garbage; }},
+};
+
+// Options taking a number between two bounds.
+struct NumberOption {
+  const char* name;
+  double min, max;
+  double& (*field)(SimOptions&);
+};
+constexpr NumberOption kNumberOptions[] = {
+    {"--rate", 0, 1000, [](SimOptions& o) -> double& { return o.unit.rate; }},
+    {"--silence-after", 0, 1e6, [](SimOptions& o) -> double& { return o.faults.silenceAfter; }},
+    {"--silence-for", 0, 1e6, [](SimOptions& o) -> double& { return o.faults.silenceFor; }},
+    {"--corrupt", 0, 100, [](SimOptions& o) -> double& { return o.faults.corruptPercent; }},
+    {"--hangup-after", 0.1, 1e6, [](SimOptions& o) -> double& { return o.faults.hangupAfter; }},
+    {"--hangup-every", 0.1, 1e6, [](SimOptions& o) -> double& { return o.faults.hangupEvery; }},
+    {"--exit-after", 0, 1e6, [](SimOptions& o) -> double& { return o.exitAfter; }},
+};
+
+// Options taking a text that must not be empty.
+struct TextOption {
+  const char* name;
+  const char* missing;  // the error for an empty text
+  std::string& (*field)(SimOptions&);
+};
+constexpr TextOption kTextOptions[] = {
+    {"--link", "--link needs a path", [](SimOptions& o) -> std::string& { return o.linkPath; }},
+    {"--log-commands", "--log-commands needs a file", [](SimOptions& o) -> std::string& { return o.logCommands; }},
+    {"--config-dump", "--config-dump needs a file", [](SimOptions& o) -> std::string& { return o.configDump; }},
+};
+
+// The option `name` with its value `text`, for the options whose value needs its own check.
+// Returns the error, empty when the value is taken.
+std::string parseValueOption(const std::string& name, const std::string& text, SimOptions& o) {
+  if (name == "--dial") {
+    const size_t colon = text.rfind(':');
+    const auto port = colon == std::string::npos ? std::nullopt : number(text.substr(colon + 1), 1, 65535);
+    if (!port || colon == 0 || std::floor(*port) != *port) return "--dial needs HOST:PORT, got '" + text + "'";
+    o.dialHost = text.substr(0, colon);
+    o.dialPort = static_cast<uint16_t>(*port);
+    return {};
+  }
+  if (name == "--model") return parseModel(text, o.profile);
+  if (name == "--firmware") return parseFirmware(text, o.profile);
+  if (name == "--serial") return parseSerial(text, o.profile);
+  if (name == "--config") {
+    o.configItems = text;
+    if (!ConfigImage().applyWrite(o.configItems))
+      return "--config needs KEY=value items the unit knows, got '" + o.configItems + "'";
+    return {};
+  }
+  return "unknown argument '" + name + "' (try --help)";
+}
+constexpr const char* kValueOptions[] = {"--dial", "--model", "--firmware", "--serial", "--config"};
+
+// The options that only make sense together. Returns the error, empty when the set is sound.
+std::string checkCombination(const SimOptions& o) {
+  if (o.pty == !o.dialHost.empty()) return "choose one transport: --pty or --dial HOST:PORT";
+  if (!o.linkPath.empty() && !o.pty) return "--link goes with --pty";
+  if (o.faults.hangupEvery > 0 && o.faults.hangupAfter < 0) return "--hangup-every goes with --hangup-after";
+  if (o.faults.silenceFor >= 0 && o.faults.silenceAfter < 0) return "--silence-for goes with --silence-after";
+  return {};
+}
+
+template <typename Row, size_t N>
+const Row* findOption(const Row (&rows)[N], const std::string& name) {
+  for (const Row& row : rows) {
+    if (name == row.name) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 ParseResult parseSimArgs(const std::vector<std::string>& args) {
@@ -94,104 +180,33 @@ ParseResult parseSimArgs(const std::vector<std::string>& args) {
     };
     std::string text;
     double v = 0;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--pty") {
-      o.pty = true;
-    } else if (a == "--dial") {
-      if (!value(&text)) return r;
-      const size_t colon = text.rfind(':');
-      const auto port = colon == std::string::npos ? std::nullopt : number(text.substr(colon + 1), 1, 65535);
-      if (!port || colon == 0 || std::floor(*port) != *port) {
-        r.error = "--dial needs HOST:PORT, got '" + text + "'";
+    if (const Switch* sw = findOption(kSwitches, a)) {
+      sw->field(o) = true;
+    } else if (const NumberOption* n = findOption(kNumberOptions, a)) {
+      if (!numeric(n->min, n->max, &n->field(o))) return r;
+    } else if (const TextOption* t = findOption(kTextOptions, a)) {
+      if (!value(&t->field(o))) return r;
+      if (t->field(o).empty()) {
+        r.error = t->missing;
         return r;
       }
-      o.dialHost = text.substr(0, colon);
-      o.dialPort = static_cast<uint16_t>(*port);
-    } else if (a == "--link") {
-      if (!value(&o.linkPath)) return r;
-      if (o.linkPath.empty()) {
-        r.error = "--link needs a path";
-        return r;
-      }
-    } else if (a == "--model") {
-      if (!value(&text)) return r;
-      if (r.error = parseModel(text, o.profile); !r.error.empty()) return r;
-    } else if (a == "--firmware") {
-      if (!value(&text)) return r;
-      if (r.error = parseFirmware(text, o.profile); !r.error.empty()) return r;
-    } else if (a == "--serial") {
-      if (!value(&text)) return r;
-      if (r.error = parseSerial(text, o.profile); !r.error.empty()) return r;
     } else if (a == "--accessories") {
       if (!value(&accessories)) return r;
       accessoriesGiven = true;
-    } else if (a == "--rate") {
-      if (!numeric(0, 1000, &o.unit.rate)) return r;
-    } else if (a == "--refuse") {
-      o.unit.refuse = true;
-    } else if (a == "--silence-after") {
-      if (!numeric(0, 1e6, &o.faults.silenceAfter)) return r;
-    } else if (a == "--silence-for") {
-      if (!numeric(0, 1e6, &o.faults.silenceFor)) return r;
-    } else if (a == "--corrupt") {
-      if (!numeric(0, 100, &o.faults.corruptPercent)) return r;
-    } else if (a == "--stale-ids") {
-      o.unit.staleIds = true;
-    } else if (a == "--split") {
-      o.faults.split = true;
-    } else if (a == "--garbage") {
-      o.faults.garbage = true;
-    } else if (a == "--hangup-after") {
-      if (!numeric(0.1, 1e6, &o.faults.hangupAfter)) return r;
-    } else if (a == "--hangup-every") {
-      if (!numeric(0.1, 1e6, &o.faults.hangupEvery)) return r;
     } else if (a == "--seed") {
       if (!numeric(0, 4294967295.0, &v)) return r;
       o.unit.seed = static_cast<uint32_t>(v);
       seedGiven = true;
-    } else if (a == "--log-commands") {
-      if (!value(&o.logCommands)) return r;
-      if (o.logCommands.empty()) {
-        r.error = "--log-commands needs a file";
-        return r;
-      }
-    } else if (a == "--config") {
-      if (!value(&o.configItems)) return r;
-      if (!ConfigImage().applyWrite(o.configItems)) {
-        r.error = "--config needs KEY=value items the unit knows, got '" + o.configItems + "'";
-        return r;
-      }
-    } else if (a == "--config-dump") {
-      if (!value(&o.configDump)) return r;
-      if (o.configDump.empty()) {
-        r.error = "--config-dump needs a file";
-        return r;
-      }
-    } else if (a == "--exit-after") {
-      if (!numeric(0, 1e6, &o.exitAfter)) return r;
+    } else if (std::find(std::begin(kValueOptions), std::end(kValueOptions), a) != std::end(kValueOptions)) {
+      if (!value(&text)) return r;
+      if (r.error = parseValueOption(a, text, o); !r.error.empty()) return r;
     } else {
       r.error = "unknown argument '" + a + "' (try --help)";
       return r;
     }
   }
   if (o.help) return r;
-  if (o.pty == !o.dialHost.empty()) {
-    r.error = "choose one transport: --pty or --dial HOST:PORT";
-    return r;
-  }
-  if (!o.linkPath.empty() && !o.pty) {
-    r.error = "--link goes with --pty";
-    return r;
-  }
-  if (o.faults.hangupEvery > 0 && o.faults.hangupAfter < 0) {
-    r.error = "--hangup-every goes with --hangup-after";
-    return r;
-  }
-  if (o.faults.silenceFor >= 0 && o.faults.silenceAfter < 0) {
-    r.error = "--silence-for goes with --silence-after";
-    return r;
-  }
+  if (r.error = checkCombination(o); !r.error.empty()) return r;
   o.profile.accessories = defaultAccessories(o.profile.model);
   if (accessoriesGiven) {
     if (r.error = parseAccessories(accessories, o.profile); !r.error.empty()) return r;

@@ -41,57 +41,13 @@ static void initMonitorResources() { Q_INIT_RESOURCE(monitor); }
 namespace vistrel {
 namespace {
 
-// Longest wait before new console lines and board changes are shown.
-constexpr int kConsoleRefreshMs = 250;
+// Longest wait before board changes are shown.
 constexpr int kBoardRefreshMs = 100;
 // How long a hint stays up.
 constexpr int kHintShowMs = 10000;
 // The unit pictures of the simple view and the manual its double click opens.
 constexpr const char* kUnitPictures[2] = {":/monitor/unit_front.png", ":/monitor/unit_back.png"};
 constexpr char kManual[] = "RE-600.pdf";
-
-// Shows a console's lines and follows its changes. New lines are gathered and appended together
-// at most every kConsoleRefreshMs, so a fast unit does not scroll the console once per line.
-void attachConsole(ConsoleMemo* memo, ConsoleModel& model) {
-  QStringList lines;
-  for (const std::string& line : model.lines()) lines << QString::fromStdString(line);
-  memo->setPlainText(lines.join('\n'));
-  auto* pending = new QStringList;
-  auto* timer = new QTimer(memo);
-  timer->setSingleShot(true);
-  timer->setInterval(kConsoleRefreshMs);
-  QObject::connect(memo, &QObject::destroyed, [pending] { delete pending; });
-  QObject::connect(timer, &QTimer::timeout, memo, [memo, pending] {
-    if (pending->isEmpty()) return;
-    memo->appendPlainText(pending->join('\n'));
-    pending->clear();
-  });
-  QObject::connect(&model, &ConsoleModel::appended, memo, [&model, pending, timer](int first, int count) {
-    for (int i = first; i < first + count && i < static_cast<int>(model.lineCount()); ++i)
-      *pending << QString::fromStdString(model.lines()[static_cast<size_t>(i)]);
-    if (!timer->isActive()) timer->start();
-  });
-  // The model drops its oldest lines; the memo shows them first (pending lines are the newest).
-  // Under a flood the model may drop more lines than the memo has shown yet: the rest come off
-  // the pending lines, so memo and pending together never hold more than the model.
-  QObject::connect(&model, &ConsoleModel::removedFront, memo, [memo, pending](int count) {
-    QTextDocument* doc = memo->document();
-    const int shown = doc->isEmpty() ? 0 : doc->blockCount();
-    if (count >= shown) {
-      memo->clear();
-      pending->erase(pending->begin(), pending->begin() + std::min<qsizetype>(count - shown, pending->size()));
-      return;
-    }
-    QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::Start);
-    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, count);
-    cursor.removeSelectedText();
-  });
-  QObject::connect(&model, &ConsoleModel::cleared, memo, [memo, pending] {
-    pending->clear();
-    memo->clear();
-  });
-}
 
 }  // namespace
 
@@ -137,8 +93,6 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   setCentralWidget(central);
   mainBinder_->bind(this);
 
-  attachConsole(memo1_, session_.systemConsole());
-  attachConsole(memo2_, session_.textConsole());
   eventModel_ = new EventListModel(session_.events(), this);
   eventsView_->setEventModel(eventModel_);
 

@@ -18,6 +18,7 @@ class QPushButton;
 namespace vistrel {
 
 class BoardBinder;
+class ConsoleArea;
 class ConsoleMemo;
 class EventListModel;
 class EventListView;
@@ -58,6 +59,8 @@ class TForm1 : public QMainWindow {
   TForm5* counterForm() const { return form5_; }
   TForm4* wiringForm() const { return form4_; }
   TCoNowegoForm* aboutForm() const { return aboutForm_; }
+  // The consoles with their tool bar (search, time stamps, raw bytes, saving).
+  ConsoleArea* consoleArea() const { return consoleArea_; }
   // The calibration window, created with this window and kept until the end.
   TForm3* calibrationWindow() const { return calibrationWindow_; }
 
@@ -105,6 +108,7 @@ class TForm1 : public QMainWindow {
   QTimer* timer_ = nullptr;
   QWidget* detailedArea_ = nullptr;
   QWidget* simpleArea_ = nullptr;
+  ConsoleArea* consoleArea_ = nullptr;
   ConsoleMemo* memo1_ = nullptr;
   ConsoleMemo* memo2_ = nullptr;
   EventListModel* eventModel_ = nullptr;

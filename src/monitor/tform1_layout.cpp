@@ -18,6 +18,7 @@
 
 #include "decode/can_blocks.h"
 #include "link/link_board.h"
+#include "monitor/console_area.h"
 #include "monitor/form_builder.h"
 #include "monitor/tform1.h"
 #include "session/main_controls.h"
@@ -457,18 +458,10 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
 }
 
 QWidget* TForm1::buildConsoles() {
-  auto* split = new QSplitter(Qt::Horizontal);
-  split->setChildrenCollapsible(false);
-  memo1_ = new ConsoleMemo(split);
-  memo1_->setObjectName(main_controls::kSystemConsole);
-  memo2_ = new ConsoleMemo(split);
-  memo2_->setObjectName(main_controls::kTextConsole);
-  memo1_->setToolTip(QString::fromUtf8("Konsola systemowa (dwuklik czyści)"));
-  memo2_->setToolTip(QString::fromUtf8("Konsola tekstowa nadajnika (dwuklik czyści)"));
-  for (ConsoleMemo* memo : {memo1_, memo2_}) memo->setMinimumHeight(48);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 1);
-  return split;
+  consoleArea_ = new ConsoleArea(session_, *mainBinder_);
+  memo1_ = consoleArea_->systemMemo();
+  memo2_ = consoleArea_->textMemo();
+  return consoleArea_;
 }
 
 QWidget* TForm1::buildDetailedView(FormBuilder& b) {

@@ -256,6 +256,14 @@ constexpr ControlSpec kControls[] = {
     // Consoles.
     {kSystemConsole, K::Memo, ""},
     {kTextConsole, K::Memo, ""},
+    {kConsoleToolsPanel, K::Panel, ""},
+    {kConsoleSearchEdit, K::Edit, "", "Szukaj w konsolach (Ctrl+F); Enter: następne, Shift+Enter: poprzednie"},
+    {kConsoleSearchPrevious, K::Button, "<", "Poprzednie (Shift+F3)"},
+    {kConsoleSearchNext, K::Button, ">", "Następne (F3)"},
+    {kConsoleStampsBox, K::CheckBox, "Czas ms", "Czas odebrania linii w konsolach (pliki logów bez zmian)"},
+    {kRawBytesButton, K::Toggle, "Hex", "Surowe bajty odebrane od nadajnika"},
+    {kRawBytesConsole, K::Memo, "", {}, false},
+    {kSaveConsolesButton, K::Button, "Zapisz konsole...", "Zapisz obie konsole do plików"},
 
     // Link bar.
     {kLinkPanel, K::Panel, ""},

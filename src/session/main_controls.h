@@ -281,6 +281,15 @@ inline constexpr char kTachoDataButton[] = "TachoData";
 // Consoles.
 inline constexpr char kSystemConsole[] = "Memo1";
 inline constexpr char kTextConsole[] = "Memo2";
+// Console tools: the bar above the consoles (search, time stamps, raw bytes, saving).
+inline constexpr char kConsoleToolsPanel[] = "ConsoleToolsPanel";
+inline constexpr char kConsoleSearchEdit[] = "ConsoleSearchEdit";
+inline constexpr char kConsoleSearchPrevious[] = "ConsoleSearchPrevious";
+inline constexpr char kConsoleSearchNext[] = "ConsoleSearchNext";
+inline constexpr char kConsoleStampsBox[] = "ConsoleStampsBox";
+inline constexpr char kRawBytesButton[] = "RawBytesButton";
+inline constexpr char kRawBytesConsole[] = "RawBytesMemo";
+inline constexpr char kSaveConsolesButton[] = "SaveConsolesButton";
 
 // Link bar.
 inline constexpr char kLinkPanel[] = "Panel7";

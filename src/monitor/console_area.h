@@ -1,0 +1,82 @@
+// The console area of the main window: the system and text consoles side by side, the raw-bytes
+// console (shown by the "Hex" toggle) and the tool bar above them: search with next/previous
+// (Ctrl+F, Enter/F3, Shift+Enter/Shift+F3), time stamps on the console lines (off by default,
+// never in the log files), "Zapisz konsole..." and the plots button. A console the user has
+// scrolled back stays where it is while new lines arrive; scrolled to the end it follows them.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTimer;
+
+namespace vistrel {
+
+class BoardBinder;
+class ConsoleMemo;
+class ConsoleModel;
+class ConsoleStamps;
+class IgnoredFrameNotes;
+class MonitorSession;
+class RawBytesConsole;
+
+class ConsoleArea : public QWidget {
+  Q_OBJECT
+
+ public:
+  ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* parent = nullptr);
+  ~ConsoleArea() override;
+
+  ConsoleMemo* systemMemo() const { return memos_[0]; }
+  ConsoleMemo* textMemo() const { return memos_[1]; }
+  ConsoleMemo* rawMemo() const { return memos_[2]; }
+  QPushButton* plotsButton() const { return plotsButton_; }
+
+  // Finds the search text in the console searched last (the one with the focus, the system
+  // console at first), wrapping round at its end. False when the text is not in it.
+  bool searchNext();
+  bool searchPrevious();
+  // Shows the lines still waiting for the next refresh at once.
+  void flushPending();
+  // Writes both consoles to base.SystLog.log and base.TextLog.log; a failure is reported.
+  bool saveConsoles(const std::string& base);
+  // Asks for the base name of "Zapisz konsole..." (a file dialog; tests replace it).
+  std::function<std::string(const std::string& suggested)> chooseSaveBase;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct View;
+  void attach(int index, ConsoleModel& model, ConsoleStamps* stamps);
+  void render(int index);
+  void appendShown(int index, const QStringList& lines);
+  bool search(bool backward);
+  void setStamps(bool on);
+  void setRawBytes(bool on);
+  void saveClicked();
+
+  MonitorSession& session_;
+  BoardBinder& binder_;
+  ConsoleMemo* memos_[3] = {};
+  std::unique_ptr<View> views_[3];
+  std::unique_ptr<RawBytesConsole> raw_;
+  ConsoleStamps* stamps_[2] = {};
+  IgnoredFrameNotes* notes_ = nullptr;
+  QLineEdit* searchEdit_ = nullptr;
+  QCheckBox* stampsBox_ = nullptr;
+  QPushButton* rawButton_ = nullptr;
+  QPushButton* plotsButton_ = nullptr;
+  QTimer* refresh_ = nullptr;
+  int searched_ = 0;
+  bool stampsOn_ = false;
+};
+
+}  // namespace vistrel

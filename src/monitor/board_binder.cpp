@@ -159,6 +159,68 @@ void BoardBinder::flush() {
   applying_ = false;
 }
 
+namespace {
+
+QColor fontColour(const Control& c) { return BoardBinder::toQColor(c.font, QApplication::palette(), false); }
+
+// Labels (QLabel or FramedLabel): text, font colour, background and weight.
+template <typename Label>
+void applyLabel(Label* label, const Control& c) {
+  const QString text = qs(c.text);
+  if (label->text() != text) label->setText(text);
+  setPaletteColour(label, QPalette::WindowText, fontColour(c));
+  setBackground(label, c.background);
+  setBold(label, c.bold);
+}
+
+// Buttons and check boxes: caption, down/ticked state, caption colour and weight.
+void applyButton(QAbstractButton* button, const Control& c) {
+  const QString text = qs(c.text);
+  if (button->text() != text) button->setText(text);
+  if (button->isCheckable() && button->isChecked() != c.checked) button->setChecked(c.checked);
+  setPaletteColour(button, QPalette::ButtonText, fontColour(c));
+  setBold(button, c.bold);
+}
+
+// Combo boxes: the list (replaced only when it differs), the typed text of an editable box or the
+// position of a fixed one, and the field colour.
+void applyCombo(QComboBox* combo, const Control& c) {
+  QStringList items;
+  items.reserve(static_cast<qsizetype>(c.items.size()));
+  for (const std::string& item : c.items) items << qs(item);
+  QStringList current;
+  for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
+  if (current != items) {
+    combo->clear();
+    combo->addItems(items);
+  }
+  if (combo->isEditable()) {
+    if (combo->currentText() != qs(c.text)) combo->setEditText(qs(c.text));
+  } else if (c.position >= 0 && c.position < combo->count() && combo->currentIndex() != c.position) {
+    combo->setCurrentIndex(c.position);
+  }
+  setPaletteColour(combo, QPalette::Base, c.background.role == Colour::Role::Default
+                                              ? QApplication::palette().color(QPalette::Base)
+                                              : BoardBinder::toQColor(c.background, QApplication::palette(), true));
+}
+
+// Spin edits: the range comes from the catalogue (a spin without one keeps the widget's own).
+void applySpin(QSpinBox* spin, const Control& c) {
+  if (c.maximum > c.minimum) spin->setRange(static_cast<int>(c.minimum), static_cast<int>(c.maximum));
+  const double v = c.value == c.value ? std::clamp(c.value, -2147483648.0, 2147483647.0) : 0;
+  if (spin->value() != static_cast<int>(v)) spin->setValue(static_cast<int>(v));
+}
+
+void applyMemo(QPlainTextEdit* memo, const Control& c) {
+  const QString text = qs(c.text);
+  if (memo->toPlainText() != text) {
+    memo->setPlainText(text);
+    memo->moveCursor(QTextCursor::End);
+  }
+}
+
+}  // namespace
+
 void BoardBinder::apply(const Bound& bound, const Control& c) {
   QWidget* w = bound.widget;
   const QSignalBlocker block(w);
@@ -173,95 +235,33 @@ void BoardBinder::apply(const Bound& bound, const Control& c) {
     case Type::Framed: {
       auto* label = static_cast<FramedLabel*>(w);
       label->setFramed(c.framed);
-      const QString text = qs(c.text);
-      if (label->text() != text) label->setText(text);
-      setPaletteColour(w, QPalette::WindowText, toQColor(c.font, QApplication::palette(), false));
-      setBackground(w, c.background);
-      setBold(w, c.bold);
+      applyLabel(label, c);
       break;
     }
-    case Type::Label: {
-      auto* label = static_cast<QLabel*>(w);
-      const QString text = qs(c.text);
-      if (label->text() != text) label->setText(text);
-      setPaletteColour(w, QPalette::WindowText, toQColor(c.font, QApplication::palette(), false));
-      setBackground(w, c.background);
-      setBold(w, c.bold);
-      break;
-    }
-    case Type::Lamp:
-      static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true));
-      break;
-    case Type::Picture:
-      break;
+    case Type::Label: applyLabel(static_cast<QLabel*>(w), c); break;
+    case Type::Lamp: static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true)); break;
+    case Type::Picture: break;
     case Type::Button:
-    case Type::CheckBox: {
-      auto* button = static_cast<QAbstractButton*>(w);
-      const QString text = qs(c.text);
-      if (button->text() != text) button->setText(text);
-      if (button->isCheckable() && button->isChecked() != c.checked) button->setChecked(c.checked);
-      setPaletteColour(w, QPalette::ButtonText, toQColor(c.font, QApplication::palette(), false));
-      setBold(w, c.bold);
-      break;
-    }
-    case Type::ComboBox: {
-      auto* combo = static_cast<QComboBox*>(w);
-      QStringList items;
-      items.reserve(static_cast<qsizetype>(c.items.size()));
-      for (const std::string& item : c.items) items << qs(item);
-      QStringList current;
-      for (int i = 0; i < combo->count(); ++i) current << combo->itemText(i);
-      if (current != items) {
-        combo->clear();
-        combo->addItems(items);
-      }
-      if (combo->isEditable()) {
-        if (combo->currentText() != qs(c.text)) combo->setEditText(qs(c.text));
-      } else if (c.position >= 0 && c.position < combo->count() && combo->currentIndex() != c.position) {
-        combo->setCurrentIndex(c.position);
-      }
-      setPaletteColour(w, QPalette::Base, c.background.role == Colour::Role::Default
-                                              ? QApplication::palette().color(QPalette::Base)
-                                              : toQColor(c.background, QApplication::palette(), true));
-      break;
-    }
+    case Type::CheckBox: applyButton(static_cast<QAbstractButton*>(w), c); break;
+    case Type::ComboBox: applyCombo(static_cast<QComboBox*>(w), c); break;
     case Type::Edit: {
       auto* edit = static_cast<QLineEdit*>(w);
       if (edit->text() != qs(c.text)) edit->setText(qs(c.text));
       break;
     }
-    case Type::Spin: {
-      // The range comes from the catalogue (a spin without one keeps the widget's own).
-      auto* spin = static_cast<QSpinBox*>(w);
-      if (c.maximum > c.minimum) spin->setRange(static_cast<int>(c.minimum), static_cast<int>(c.maximum));
-      const double v = c.value == c.value ? std::clamp(c.value, -2147483648.0, 2147483647.0) : 0;
-      if (spin->value() != static_cast<int>(v)) spin->setValue(static_cast<int>(v));
-      break;
-    }
-    case Type::Memo: {
-      auto* memo = static_cast<QPlainTextEdit*>(w);
-      const QString text = qs(c.text);
-      if (memo->toPlainText() != text) {
-        memo->setPlainText(text);
-        memo->moveCursor(QTextCursor::End);
-      }
-      break;
-    }
+    case Type::Spin: applySpin(static_cast<QSpinBox*>(w), c); break;
+    case Type::Memo: applyMemo(static_cast<QPlainTextEdit*>(w), c); break;
     case Type::Group: {
       auto* group = static_cast<QGroupBox*>(w);
       if (group->title() != qs(c.text)) group->setTitle(qs(c.text));
       setBackground(w, c.background);
       break;
     }
-    case Type::Frame:
-      setBackground(w, c.background);
-      break;
+    case Type::Frame: setBackground(w, c.background); break;
     case Type::Window:
       if (w->windowTitle() != qs(c.text)) w->setWindowTitle(qs(c.text));
       break;
-    case Type::Other:
-      setBackground(w, c.background, QPalette::Base);
-      break;
+    case Type::Other: setBackground(w, c.background, QPalette::Base); break;
   }
 }
 

@@ -1,7 +1,9 @@
 // vistrel: the GUI program. Options besides the product's start-up switches:
 //   --port TEXT       the port box text at start (also $VISTREL_PORT), e.g. a simulator's pty
 //   --connect         press "Połacz (F1)" once the window is up
+//   --press NAME      click the button of that control name once the window is up (screenshots)
 //   --settings FILE   the settings file instead of ~/.config/Vistrel/Vistrel.ini (also $VISTREL_SETTINGS)
+#include <QAbstractButton>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QTimer>
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   formOptions.portOverride = fromEnv("VISTREL_PORT");
   formOptions.settingsPath = fromEnv("VISTREL_SETTINGS");
   bool connect = false;
+  QStringList press;  // buttons to press once the window is up (scripts and screenshots)
   std::vector<std::string> switches;
   const QStringList args = QApplication::arguments();
   for (qsizetype i = 1; i < args.size(); ++i) {
@@ -57,8 +60,10 @@ int main(int argc, char** argv) {
       formOptions.settingsPath = args[++i].toStdString();
     } else if (arg == "--connect") {
       connect = true;
+    } else if (arg == "--press" && i + 1 < args.size()) {
+      press << args[++i];
     } else if (arg == "--help" || arg == "-h") {
-      std::printf("usage: vistrel [--port TEXT] [--connect] [--settings FILE] [+MVRQTZLKHWNEXDPAY] [+ACC3D] [+GPSCMD]\n");
+      std::printf("usage: vistrel [--port TEXT] [--connect] [--press NAME] [--settings FILE] [+MVRQTZLKHWNEXDPAY] [+ACC3D] [+GPSCMD]\n");
       return 0;
     } else {
       switches.push_back(arg);
@@ -79,8 +84,14 @@ int main(int argc, char** argv) {
   window.show();
   if (connect) {
     QTimer::singleShot(0, &window, [&session] {
-      const std::string port = session.linkBoard().get(link_controls::kPortBox).text;
+      const std::string port = session.linkBoard().get(vistrel::link_controls::kPortBox).text;
       session.connectPort(port);
+    });
+  }
+  for (const QString& name : press) {
+    QTimer::singleShot(500, &window, [&window, name] {
+      if (auto* button = window.findChild<QAbstractButton*>(name)) button->click();
+      else std::fprintf(stderr, "vistrel: no button %s to press\n", name.toLocal8Bit().constData());
     });
   }
   return app.exec();

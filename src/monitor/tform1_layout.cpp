@@ -103,6 +103,40 @@ class ShownWithChildren : public QObject {
   QWidget* row_;
 };
 
+// Shows its content only while the content fits whole: at the narrow width the CAN column is left
+// out rather than shown cut ("Sp", "Ac" at the window's edge tell the technician nothing).
+class WholeOrHidden : public QWidget {
+ public:
+  explicit WholeOrHidden(QWidget* content) : content_(content) {
+    content_->setParent(this);
+    content_->installEventFilter(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return content_->sizeHint(); }
+  QSize minimumSizeHint() const override { return {0, content_->minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    place();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      place();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void place() {
+    const bool fits = width() >= content_->minimumSizeHint().width();
+    if (content_->geometry() != rect()) content_->setGeometry(rect());
+    if (content_->isHidden() == fits) content_->setVisible(fits);
+  }
+  QWidget* content_;
+};
+
 // Adds widgets left to right on one grid row (null leaves a cell empty).
 void row(QGridLayout* g, int r, std::initializer_list<QWidget*> cells) {
   int c = 0;
@@ -474,7 +508,7 @@ QWidget* TForm1::buildDetailedView(FormBuilder& b) {
   columns->addWidget(buildColumnA(b));
   columns->addWidget(buildColumnB(b));
   columns->addWidget(buildColumnC(b));
-  columns->addWidget(buildColumnD(b), 1);
+  columns->addWidget(new WholeOrHidden(buildColumnD(b)), 1);
   v->addLayout(columns, 0);
   v->addWidget(buildConsoles(), 1);
   return area;

@@ -317,9 +317,12 @@ TEST_F(MainWindowLayoutTest, WidestValuesFitEveryLabelOfTheColumnsAtEveryWidth) 
     const auto main = clippedTexts(w, {"Panel3", "Panel2", "Panel4", "Panel1", "Panel6", "Panel11", "Panel12",
                                        "Panel14", "Panel8", "BitBtn3"});
     EXPECT_TRUE(main.empty()) << joined(main);
+    // The CAN column is whole from the wide width on; below it, it is left out rather than cut.
+    const auto can = clippedTexts(w, {"Panel16", "Panel10", "MobileEyePanel", "TachoPanel"});
+    EXPECT_TRUE(can.empty()) << joined(can);
     if (width >= 973) {
-      const auto can = clippedTexts(w, {"Panel16", "Panel10", "MobileEyePanel", "TachoPanel"});
-      EXPECT_TRUE(can.empty()) << joined(can);
+      for (const char* panel : {"Panel16", "Panel10", "MobileEyePanel", "TachoPanel"})
+        EXPECT_TRUE(w.widget(panel)->isVisible()) << panel;
     }
     // The identity bar's texts and buttons too; only its long info line runs out at the right end.
     auto top = clippedTexts(w, {"IdentityBar"});

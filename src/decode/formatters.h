@@ -1,6 +1,7 @@
 // Time and number texts of the unit's data: time of day and date of a unit timestamp, durations,
 // coordinates in 10^-7 degree, grouped counts and byte counts. Each text has a form that writes into
-// a small fixed buffer (the display path runs for every status frame) and a std::string form.
+// a small fixed buffer (ShortText, common/format.h: the display path runs for every status frame)
+// and a std::string form.
 #pragma once
 
 #include <cstddef>
@@ -8,26 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/format.h"
+
 namespace vistrel {
-
-// A short text built in place, without allocation.
-struct ShortText {
-  static constexpr size_t kCapacity = 128;
-  char data[kCapacity];
-  size_t size = 0;
-
-  ShortText() { data[0] = '\0'; }
-
-  std::string_view view() const { return {data, size}; }
-  operator std::string_view() const { return view(); }
-  std::string str() const { return std::string(data, size); }
-  // Appends text, cutting it at the capacity.
-  ShortText& append(std::string_view text);
-};
-
-// printf into a ShortText (cut at its capacity). The conversions of the display texts (%d %u %X
-// with '0', width and l/ll; %s and %c; %%) are formatted directly, anything else by vsnprintf.
-ShortText textf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 inline constexpr const char* kTimeFormat = "%d:%02d.%02d";
 inline constexpr const char* kDateFormat = "20%02d-%02d-%02d";

@@ -14,6 +14,7 @@
 #include "decode/tachograph.h"
 #include "link/usb_adapter_linux.h"
 #include "session/main_controls.h"
+#include "session/port_holders.h"
 
 namespace vistrel {
 namespace {
@@ -43,7 +44,12 @@ class MonitorSession::PortMessageSink : public MessageSink {
     if (request.text == kPortErrorText) {
       session_.portErrorShown_ = true;
       const std::string device = portPermissionProblem(session_.linkBoard().get(link_controls::kPortBox).text);
-      if (!device.empty()) shown.text += "\n" + dialoutLine(device);
+      if (!device.empty()) {
+        shown.text += "\n" + dialoutLine(device);
+      } else if (const std::string busy = portBusyLines(session_.linkBoard().get(link_controls::kPortBox).text);
+                 !busy.empty()) {
+        shown.text += "\n" + busy;
+      }
     }
     return session_.options_.messages ? session_.options_.messages->show(shown) : shown.defaultAnswer;
   }
@@ -61,6 +67,13 @@ std::string MonitorSession::portPermissionProblem(const std::string& portText) {
     if (::access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return path;
   }
   return {};
+}
+
+std::string MonitorSession::portBusyLines(const std::string& portText) {
+  if (portText.empty()) return {};
+  const std::string path = portText.front() == '/' ? portText : kDevicePrefix + portText;
+  if (::access(path.c_str(), F_OK) != 0) return {};
+  return portHolderLines(path);
 }
 
 std::string MonitorSession::dialoutLine(const std::string& device) {

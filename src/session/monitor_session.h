@@ -198,6 +198,9 @@ class MonitorSession {
   static std::string portPermissionProblem(const std::string& portText);
   // The line added to the port error when the user lacks the rights to the device.
   static std::string dialoutLine(const std::string& device);
+  // For an existing port that would not open: which program holds it and how to keep
+  // ModemManager away from it (empty when nothing is known).
+  static std::string portBusyLines(const std::string& portText);
 
   // Milliseconds between dropping DTR and sending the power-down command.
   static constexpr int kPowerDownDelayMs = 500;

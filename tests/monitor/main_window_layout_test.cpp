@@ -435,20 +435,27 @@ TEST_F(MainWindowLayoutTest, NarrowSimpleViewShowsTheEventListsFourColumns) {
 
 TEST_F(MainWindowLayoutTest, AbsurdAndWrongTypedGeometryStartsAWindowThatFitsTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const char* geometry : {"Left=-70000\nTop=99999999\nWidth=99999999\nHeight=99999999\nWindowState=9\n",
-                               "Left=x\nTop=y\nWidth=very wide\nHeight=-5\n"}) {
-    SCOPED_TRACE(geometry);
-    {
-      std::ofstream(settings) << "[TForm1]\n" << geometry << "[.]\nPanel13.Visible=perhaps\n";
-    }
+  {
+    SCOPED_TRACE("absurd numbers");
+    std::ofstream(settings) << "[TForm1]\nLeft=-70000\nTop=99999999\nWidth=99999999\nHeight=99999999\nWindowState=9\n";
+  }
+  {
     MonitorWindow w(settings);
-    EXPECT_LE(w.form->width(), std::max(screen.width(), TForm1::kInitialWidth));
-    EXPECT_LE(w.form->height(), std::max(screen.height(), TForm1::kInitialHeight));
+    EXPECT_LE(w.form->width(), screen.width());
+    EXPECT_LE(w.form->height(), screen.height());
     EXPECT_GE(w.form->height(), std::min(TForm1::kMinimumHeight, screen.height()));
-    EXPECT_TRUE(screen.contains(w.form->pos()) || w.form->pos() == QPoint(0, 0)) << w.form->x() << "," << w.form->y();
-    EXPECT_FALSE(w.widget("Panel13")->isVisible());
+    EXPECT_TRUE(screen.contains(w.form->geometry().topLeft())) << w.form->x() << "," << w.form->y();
+    EXPECT_FALSE(w.form->isMaximized());
     w.form->close();
   }
+  {
+    // Values of the wrong type are ignored: the window starts at its own size.
+    std::ofstream(settings) << "[TForm1]\nLeft=x\nTop=y\nWidth=very wide\nHeight=-5\n[.]\nPanel13.Visible=perhaps\n";
+  }
+  MonitorWindow w(settings);
+  EXPECT_EQ(w.form->width(), TForm1::kInitialWidth);
+  EXPECT_EQ(w.form->height(), TForm1::kInitialHeight);
+  EXPECT_FALSE(w.widget("Panel13")->isVisible());
 }
 
 TEST_F(MainWindowLayoutTest, SettingsThatCannotBeSavedGiveOneMessage) {

@@ -141,8 +141,10 @@ void TForm1::restoreGeometry(const MainSettings& settings) {
     area = {r.x(), r.y(), r.width(), r.height()};
   }
   const WindowGeometry g = fitGeometry(*settings.geometry, area, kNarrowWidth, kMinimumHeight);
+  // On a screen lower than the window's minimum height the minimum gives way to the screen.
+  if (area.height > 0 && area.height < minimumHeight()) setMinimumHeight(area.height);
   move(g.left, g.top);
-  resize(g.width, std::max(g.height, std::min(kMinimumHeight, area.height > 0 ? area.height : kMinimumHeight)));
+  resize(g.width, g.height);
   if (g.state == 2) setWindowState(Qt::WindowMaximized);
 }
 

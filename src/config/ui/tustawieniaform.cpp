@@ -555,7 +555,8 @@ bool TUstawieniaForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TUstawieniaForm::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
-  if (closed) closed();
+  // Closed by the user or the program, not hidden with a minimized main window.
+  if (!event->spontaneous() && closed) closed();
 }
 
 void TUstawieniaForm::restoreSettings(const std::string& path) {

@@ -19,9 +19,11 @@
 #include "common/messages.h"
 #include "link/link_board.h"
 #include "monitor/board_binder.h"
+#include "monitor/plot_window.h"
 #include "session/console_tools.h"
 #include "session/main_controls.h"
 #include "session/monitor_session.h"
+#include "session/plot_series.h"
 #include "widgets/console_memo.h"
 
 namespace vistrel {
@@ -82,6 +84,9 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   h->addWidget(rawButton_);
   h->addStretch(1);
   h->addWidget(save);
+  plotsButton_ = new QPushButton(bar);
+  plotsButton_->setObjectName(QString::fromLatin1(mc::kPlotsButton));
+  h->addWidget(plotsButton_);
   v->addWidget(bar);
 
   // The consoles.
@@ -104,7 +109,7 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   memos_[2]->setFont(mono);
   v->addWidget(split, 1);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save, plotsButton_})
     binder_.bind(w);
   bar->setAutoFillBackground(false);
   binder_.bind(bar);
@@ -147,9 +152,22 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   connect(stampsBox_, &QCheckBox::toggled, this, &ConsoleArea::setStamps);
   connect(rawButton_, &QPushButton::toggled, this, &ConsoleArea::setRawBytes);
   connect(save, &QPushButton::clicked, this, &ConsoleArea::saveClicked);
+
+  // The plots' samples come from every decoded status frame, whether the window is open or not.
+  plotSeries_ = std::make_unique<PlotSeries>(&systemMsSinceEpoch);
+  plotFeed_ = std::make_unique<PlotFeed>(session_.link().dispatcher(), session_.decode().snapshot, *plotSeries_);
+  connect(plotsButton_, &QPushButton::clicked, this, &ConsoleArea::showPlots);
+}
+
+void ConsoleArea::showPlots() {
+  if (!plotWindow_) plotWindow_ = new PlotWindow(*plotSeries_, session_.messages(), this);
+  plotWindow_->show();
+  plotWindow_->raise();
+  plotWindow_->activateWindow();
 }
 
 ConsoleArea::~ConsoleArea() {
+  plotFeed_.reset();
   // The link outlives the window: its slots must not reach this area after it is gone.
   session_.link().receivedBytesTap = nullptr;
   session_.link().receiver().setDropSink(nullptr);

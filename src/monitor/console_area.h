@@ -1,7 +1,7 @@
 // The console area of the main window: the system and text consoles side by side, the raw-bytes
 // console (shown by the "Hex" toggle) and the tool bar above them: search with next/previous
 // (Ctrl+F, Enter/F3, Shift+Enter/Shift+F3), time stamps on the console lines (off by default,
-// never in the log files), "Zapisz konsole..." and the plots button. A console the user has
+// never in the log files), "Zapisz konsole..." and "Wykresy..." (the live plots window). A console the user has
 // scrolled back stays where it is while new lines arrive; scrolled to the end it follows them.
 #pragma once
 
@@ -25,6 +25,9 @@ class ConsoleModel;
 class ConsoleStamps;
 class IgnoredFrameNotes;
 class MonitorSession;
+class PlotFeed;
+class PlotSeries;
+class PlotWindow;
 class RawBytesConsole;
 
 class ConsoleArea : public QWidget {
@@ -38,6 +41,10 @@ class ConsoleArea : public QWidget {
   ConsoleMemo* textMemo() const { return memos_[1]; }
   ConsoleMemo* rawMemo() const { return memos_[2]; }
   QPushButton* plotsButton() const { return plotsButton_; }
+  // The samples of the live plots, collected from the start; the window, once opened.
+  PlotSeries& plotSeries() { return *plotSeries_; }
+  PlotWindow* plotWindow() const { return plotWindow_; }
+  void showPlots();
 
   // Finds the search text in the console searched last (the one with the focus, the system
   // console at first), wrapping round at its end. False when the text is not in it.
@@ -70,6 +77,9 @@ class ConsoleArea : public QWidget {
   std::unique_ptr<RawBytesConsole> raw_;
   ConsoleStamps* stamps_[2] = {};
   IgnoredFrameNotes* notes_ = nullptr;
+  std::unique_ptr<PlotSeries> plotSeries_;
+  std::unique_ptr<PlotFeed> plotFeed_;
+  PlotWindow* plotWindow_ = nullptr;
   QLineEdit* searchEdit_ = nullptr;
   QCheckBox* stampsBox_ = nullptr;
   QPushButton* rawButton_ = nullptr;

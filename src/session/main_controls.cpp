@@ -264,6 +264,7 @@ constexpr ControlSpec kControls[] = {
     {kRawBytesButton, K::Toggle, "Hex", "Surowe bajty odebrane od nadajnika"},
     {kRawBytesConsole, K::Memo, "", {}, false},
     {kSaveConsolesButton, K::Button, "Zapisz konsole...", "Zapisz obie konsole do plików"},
+    {kPlotsButton, K::Button, "Wykresy...", "Wykresy napięć, wejść analogowych, sond RS-485 i prędkości"},
 
     // Link bar.
     {kLinkPanel, K::Panel, ""},

@@ -281,7 +281,7 @@ inline constexpr char kTachoDataButton[] = "TachoData";
 // Consoles.
 inline constexpr char kSystemConsole[] = "Memo1";
 inline constexpr char kTextConsole[] = "Memo2";
-// Console tools: the bar above the consoles (search, time stamps, raw bytes, saving).
+// Console tools: the bar above the consoles (search, time stamps, raw bytes, saving, plots).
 inline constexpr char kConsoleToolsPanel[] = "ConsoleToolsPanel";
 inline constexpr char kConsoleSearchEdit[] = "ConsoleSearchEdit";
 inline constexpr char kConsoleSearchPrevious[] = "ConsoleSearchPrevious";
@@ -290,6 +290,7 @@ inline constexpr char kConsoleStampsBox[] = "ConsoleStampsBox";
 inline constexpr char kRawBytesButton[] = "RawBytesButton";
 inline constexpr char kRawBytesConsole[] = "RawBytesMemo";
 inline constexpr char kSaveConsolesButton[] = "SaveConsolesButton";
+inline constexpr char kPlotsButton[] = "PlotsButton";
 
 // Link bar.
 inline constexpr char kLinkPanel[] = "Panel7";

@@ -19,6 +19,7 @@ constexpr ControlSpec kWiringControls[] = {
 // Newest first, as a technician reads it: what changed for them in each step of the program.
 constexpr std::string_view kHistory =
     "GPS Vistrel dla Linuksa - historia zmian\n"
+    "Licencja: GNU GPL w wersji 3 lub pozniejszej (GPL-3.0-or-later); wykresy: Qt Charts (GPL-3.0).\n"
     "\n"
     "2026-12-12\n"
     "- Liczniki: ustawianie i kasowanie calkowitego zuzycia paliwa (dwa potwierdzenia) oraz ustawianie "
@@ -53,8 +54,8 @@ constexpr std::string_view kHistory =
 
 }  // namespace
 
-Catalogue aboutCatalogue() { return {"CoNowegoForm", kAboutControls}; }
-Catalogue wiringCatalogue() { return {"Form4", kWiringControls}; }
+Catalogue aboutCatalogue() { return {about_controls::kWindow, kAboutControls}; }
+Catalogue wiringCatalogue() { return {wiring_controls::kWindow, kWiringControls}; }
 std::string_view changeHistoryText() { return kHistory; }
 
 }  // namespace vistrel

@@ -17,6 +17,6 @@ constexpr ControlSpec kControls[] = {
 
 }  // namespace
 
-Catalogue counterCatalogue() { return {"Form5", kControls}; }
+Catalogue counterCatalogue() { return {kWindow, kControls}; }
 
 }  // namespace vistrel

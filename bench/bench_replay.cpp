@@ -9,6 +9,7 @@
 //                                with "vistrel-cli decode --quiet" (beside this program) and
 //                                prints the replay's peak resident memory, read from /proc.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,18 +192,23 @@ bool replayTwoGigabytes(const char* self) {
   }
   long peak = -1;
   int status = 0;
+  rusage usage{};
   // VmHWM only grows; the last reading before the process ends is its peak.
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     peak = std::max(peak, peakResidentKb(pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // The CPU time the replay used: on a machine busy with other work it is the fair figure.
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   fs::remove_all(dir);
   const double rate = static_cast<double>(total) / seconds;
-  std::printf("2 GB replay (vistrel-cli decode --quiet): exit %d, %.1f s, %.1f MB/s, %.0fx the 115200-baud line, "
-              "peak resident memory %.1f MB\n",
-              WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, rate / 1e6, rate / kLineRate,
-              static_cast<double>(peak) / 1024.0);
+  const double cpuRate = cpu > 0 ? static_cast<double>(total) / cpu : 0;
+  std::printf("2 GB replay (vistrel-cli decode --quiet): exit %d, %.1f s (%.1f MB/s, %.0fx the 115200-baud line), "
+              "%.1f s of CPU (%.1f MB/s, %.0fx), peak resident memory %.1f MB\n",
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, rate / 1e6, rate / kLineRate, cpu,
+              cpuRate / 1e6, cpuRate / kLineRate, static_cast<double>(peak) / 1024.0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

@@ -28,14 +28,18 @@ struct Program {
   vistrel::Board config{"config"};
   vistrel::AccessoryState accessories;
   bool shown = true;
+  // A calibration window that is always shown and drops the readings.
+  struct Calibration : vistrel::CalibrationReadingsSink {
+    bool shown() const override { return true; }
+    void UpdateReadings(const vistrel::CalibrationReadings&) override {}
+  } calibration;
   Program() {
     accessories.out.configBoard = &config;
     accessories.out.textConsole = [](std::string_view) {};
     ctx.accessories = &accessories;
     identity.text = "QT-610 fuzz";
     ctx.requestStatusPoll = [] {};
-    ctx.windows.calibrationShown = [this] { return shown; };
-    ctx.windows.updateReadings = [](const vistrel::CalibrationReadings&) {};
+    ctx.windows.calibration = &calibration;
     ctx.windows.configShown = [this] { return shown; };
     ctx.windows.configActivity = [] {};
     ctx.windows.configAngle = [](std::string_view, vistrel::Colour) {};

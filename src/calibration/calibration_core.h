@@ -2,7 +2,7 @@
 // stability colours, the measurement table, recording and deleting steps, the chart, the caption
 // with the unit's serial number, the calibration file and log, the autosave and the CSV export.
 // The session owns one for the program run; the decoders hand it the readings of every status
-// frame while the window is shown; the window (TForm3) binds its widgets to board() and forwards
+// frame while the window is shown (it is their CalibrationReadingsSink); the window (TForm3) binds its widgets to board() and forwards
 // clicks, keys and its 50 ms timer here.
 #pragma once
 
@@ -34,7 +34,7 @@ struct CalibrationDeps {
 // The keys the window hands over before its controls see them.
 enum class CalibrationKey { F1, F2, F5, F10 };
 
-class CalibrationCore {
+class CalibrationCore final : public CalibrationReadingsSink {
  public:
   explicit CalibrationCore(CalibrationDeps deps = {});
   CalibrationCore(const CalibrationCore&) = delete;
@@ -49,7 +49,7 @@ class CalibrationCore {
   const std::string& serial() const { return serial_; }
 
   // --- Showing: readings are forwarded only while the window is shown.
-  bool shown() const { return shown_; }
+  bool shown() const override { return shown_; }
   // The window appeared: the source-change action runs (and writes its log line); a table left
   // by a crash or an earlier run for the same unit is offered back.
   void FormShow();
@@ -57,7 +57,7 @@ class CalibrationCore {
 
   // --- Inputs.
   // The readings of one status frame.
-  void UpdateReadings(const CalibrationReadings& readings);
+  void UpdateReadings(const CalibrationReadings& readings) override;
   // The link supervision found no answer from the unit: the "Pomiar" lamp turns red.
   void LinkNotAlive();
   // The 50 ms timer (runs while hidden too): flashes end, stability counters grow, the lamp fades.

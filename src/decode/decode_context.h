@@ -49,10 +49,8 @@ struct CalibrationReadingsSink {
 // Outputs to the other windows. A "shown" predicate that is not set counts as hidden, and an output
 // is only called while its window is shown.
 struct WindowOutputs {
-  // The calibration core; when set it takes the readings instead of the two hooks below.
+  // The calibration core; no readings go anywhere while it is not set.
   CalibrationReadingsSink* calibration = nullptr;
-  std::function<bool()> calibrationShown;
-  std::function<void(const CalibrationReadings&)> updateReadings;
 
   std::function<bool()> configShown;
   // The configuration window's activity indicator turns green (every status frame's system block).
@@ -66,9 +64,7 @@ struct WindowOutputs {
   // The pulse calibration dialog: the measured pulse rate.
   std::function<void(uint16_t rate)> pulseRate;
 
-  bool isCalibrationShown() const {
-    return calibration ? calibration->shown() : calibrationShown && calibrationShown();
-  }
+  bool isCalibrationShown() const { return calibration && calibration->shown(); }
   bool isConfigShown() const { return configShown && configShown(); }
   bool isPulseDialogShown() const { return pulseDialogShown && pulseDialogShown(); }
 };

@@ -186,7 +186,7 @@ bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
   RunBlockChain(chain, payload, kStatusRecordSize + (extension ? kExtensionSize : 0), ctx);
 
   WindowOutputs& out = ctx.windows;
-  if (out.isCalibrationShown() && (out.calibration || out.updateReadings)) {
+  if (out.isCalibrationShown()) {
     CalibrationReadings readings;
     readings.ain1Raw = s.analog1;
     readings.ain2Raw = s.analog2;
@@ -194,8 +194,7 @@ bool DecodeStatus(std::span<const uint8_t> payload, DecodeContext& ctx) {
     readings.probe2 = s.probeReading[1];
     readings.identityText = ctx.identity.text;
     readings.supplyCode = s.supplyCode;
-    if (out.calibration) out.calibration->UpdateReadings(readings);
-    else out.updateReadings(readings);
+    out.calibration->UpdateReadings(readings);
   }
   v.showCanPanel(s.canData);
   return true;

@@ -135,8 +135,7 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   calibrationDeps.unitSerial = [this] { return identity().serial(); };
   calibrationDeps.beep = options_.beep;
   calibration_ = std::make_unique<CalibrationCore>(std::move(calibrationDeps));
-  ctx_->windows.calibrationShown = [this] { return calibration_->shown(); };
-  ctx_->windows.updateReadings = [this](const CalibrationReadings& r) { calibration_->UpdateReadings(r); };
+  ctx_->windows.calibration = calibration_.get();
   link_->linkNotAliveHooks.push_back([this] { calibration_->LinkNotAlive(); });
 
   events_.setSimpleViewShown([this] { return simpleViewShown(); });

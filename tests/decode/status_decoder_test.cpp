@@ -442,28 +442,8 @@ TEST(StatusDecoder, FadeListFollowsPanels) {
   EXPECT_EQ(unit.board.controlName(list.front()), "Label12");
 }
 
-TEST(StatusDecoder, CalibrationWindowGetsReadingsOnlyWhileShown) {
-  Unit unit;
-  unit.identity.text = "QT-610 unit";
-  bool shown = false;
-  std::vector<CalibrationReadings> got;
-  unit.ctx.windows.calibrationShown = [&] { return shown; };
-  unit.ctx.windows.updateReadings = [&](const CalibrationReadings& r) { got.push_back(r); };
-  StatusPayloadBuilder b = frame();
-  b.analog(100, 200).supplyByte(0x65);
-  ASSERT_TRUE(unit.decode(b));
-  EXPECT_TRUE(got.empty());
-  shown = true;
-  ASSERT_TRUE(unit.decode(b));
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0].ain1Raw, 100);
-  EXPECT_EQ(got[0].ain2Raw, 200);
-  EXPECT_EQ(got[0].probe1, kNoProbeReading);
-  EXPECT_EQ(got[0].supplyCode, 1206);
-  EXPECT_EQ(got[0].identityText, "QT-610 unit");
-}
-
-// The calibration core takes the readings through its interface, without the hooks.
+// The calibration core takes the readings of every status frame through its interface, and only
+// while its window is shown.
 TEST(StatusDecoder, CalibrationCoreGetsReadingsThroughItsInterfaceOnlyWhileShown) {
   struct Core : CalibrationReadingsSink {
     bool isShown = false;
@@ -472,16 +452,20 @@ TEST(StatusDecoder, CalibrationCoreGetsReadingsThroughItsInterfaceOnlyWhileShown
     void UpdateReadings(const CalibrationReadings& r) override { got.push_back(r); }
   } core;
   Unit unit;
+  unit.identity.text = "QT-610 unit";
   unit.ctx.windows.calibration = &core;
   StatusPayloadBuilder b = frame();
-  b.analog(300, 400);
+  b.analog(100, 200).supplyByte(0x65);
   ASSERT_TRUE(unit.decode(b));
   EXPECT_TRUE(core.got.empty());
   core.isShown = true;
   ASSERT_TRUE(unit.decode(b));
   ASSERT_EQ(core.got.size(), 1u);
-  EXPECT_EQ(core.got[0].ain1Raw, 300);
-  EXPECT_EQ(core.got[0].ain2Raw, 400);
+  EXPECT_EQ(core.got[0].ain1Raw, 100);
+  EXPECT_EQ(core.got[0].ain2Raw, 200);
+  EXPECT_EQ(core.got[0].probe1, kNoProbeReading);
+  EXPECT_EQ(core.got[0].supplyCode, 1206);
+  EXPECT_EQ(core.got[0].identityText, "QT-610 unit");
 }
 
 // Contexts the session did not equip never share accessory state (vehicle code, key counter,

@@ -3,6 +3,7 @@
 #include "link/link_manager.h"
 
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 
 #include "common/cp1250.h"
@@ -49,7 +50,10 @@ LinkManager::LinkManager(LinkManagerDeps deps, QObject* parent)
   h.linkAlive = [this] { supervision_.frameAccepted(); };
   h.statusCounted = [this] {
     ++frameTotal_;
-    board_.setText(counterH_, strPrintf("%u", frameTotal_));
+    // "%u" of the total, without the printf machinery: this runs for every status frame.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, frameTotal_).ptr;
+    board_.setText(counterH_, std::string_view(digits, static_cast<size_t>(end - digits)));
     board_.setBackground(counterH_, link_colours::kFrameCounterFrame);
     board_.setVisible(warningH_, false);
   };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/board.h"
+#include "config/config_controls.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/detailed_view.h"
@@ -25,27 +26,21 @@ struct Program {
   vistrel::Board board{"main"};
   vistrel::DeviceIdentity identity;
   vistrel::DecodeContext ctx{board, identity};
-  vistrel::Board config{"config"};
+  vistrel::Board config{vistrel::configCatalogue()};
   vistrel::AccessoryState accessories;
-  bool shown = true;
-  // A calibration window that is always shown and drops the readings.
+  // A calibration window that drops the readings.
   struct Calibration : vistrel::CalibrationReadingsSink {
-    bool shown() const override { return true; }
+    bool isShown = true;
+    bool shown() const override { return isShown; }
     void UpdateReadings(const vistrel::CalibrationReadings&) override {}
   } calibration;
   Program() {
-    accessories.out.configBoard = &config;
     accessories.out.textConsole = [](std::string_view) {};
     ctx.accessories = &accessories;
     identity.text = "QT-610 fuzz";
     ctx.requestStatusPoll = [] {};
     ctx.windows.calibration = &calibration;
-    ctx.windows.configShown = [this] { return shown; };
-    ctx.windows.configActivity = [] {};
-    ctx.windows.configAngle = [](std::string_view, vistrel::Colour) {};
-    ctx.windows.configCounter = [](std::string_view) {};
-    ctx.windows.pulseDialogShown = [this] { return shown; };
-    ctx.windows.pulseRate = [](uint16_t) {};
+    ctx.windows.config = &config;
   }
 };
 
@@ -61,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   program.identity.canType = static_cast<char>('1' + ((mode >> 2) & 0x07));
   program.ctx.ServiceMode = mode & 0x20;
   program.ctx.Accel3DMode = mode & 0x40;
-  program.shown = mode & 0x80;
+  // Bit 7: the other windows are there (calibration shown, configuration board set) or not.
+  const bool windows = mode & 0x80;
+  program.calibration.isShown = windows;
+  program.ctx.windows.config = windows ? &program.config : nullptr;
 
   size_t n = size - 2;
   if (n > kMaxPayload) n = kMaxPayload;

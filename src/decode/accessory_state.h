@@ -20,9 +20,6 @@ class VehicleDatabase;
 // Outputs of the accessory decoders to the other windows and to the unit. An output that is not set
 // is skipped.
 struct AccessoryOutputs {
-  // The configuration window's board (its eco-driving controls and direction bars live there);
-  // null when there is none.
-  Board* configBoard = nullptr;
   // The configuration window's CAN line ("dane odbierane (...)", "Brak danych CAN", two blanks).
   std::function<void(std::string_view text, Colour colour)> configCanLine;
   // The configuration window's engine speed indicator: shown while the counter block carries a

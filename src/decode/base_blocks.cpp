@@ -1,6 +1,7 @@
 #include "decode/base_blocks.h"
 
 #include "common/byte_reader.h"
+#include "config/config_controls.h"
 #include "decode/decode_context.h"
 #include "decode/detailed_view.h"
 #include "decode/formatters.h"
@@ -91,12 +92,15 @@ size_t SystemBlock(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
       else second = textf("(%d.%d%s) ", v, g & 0x0F, (f & 0x80) ? "^" : "°");
     }
     sensor.append(anglePart).append(second).append(letters);
-    if (ctx.windows.isConfigShown() && ctx.windows.configAngle)
-      ctx.windows.configAngle(anglePart, angle == 0 ? kAngleLevel : kAngleTilted);
+    if (Board* config = ctx.windows.config) {
+      const Board::Handle accLabel = config->handle(config_controls::kAccLabel);
+      config->setText(accLabel, anglePart);
+      config->setFont(accLabel, angle == 0 ? kAngleLevel : kAngleTilted);
+    }
   }
   ctx.view.showSystem(supply, sensor);
   ctx.snapshot.SystemFlags = flags & 0xFC;
-  if (ctx.windows.isConfigShown() && ctx.windows.configActivity) ctx.windows.configActivity();
+  if (Board* config = ctx.windows.config) config->setBackground(config->handle(config_controls::kActivity), colours::kLime);
   return length;
 }
 

@@ -1,5 +1,6 @@
 #include "decode/block_chain.h"
 
+#include "config/config_controls.h"
 #include "decode/decode_context.h"
 #include "decode/detailed_view.h"
 
@@ -37,9 +38,10 @@ size_t RunBlockChain(const BlockChain& chain, std::span<const uint8_t> payload, 
     run(slot);
   ctx.snapshot.pulseRate = 0;
   run(BlockSlot::Counter);
-  if (ctx.windows.isConfigShown() && ctx.windows.configCounter)
-    ctx.windows.configCounter(ctx.board.get(ctx.view.counterLabel()).text);
-  if (ctx.windows.isPulseDialogShown() && ctx.windows.pulseRate) ctx.windows.pulseRate(ctx.snapshot.pulseRate);
+  // The configuration window's counter display follows the main window's counter text; the pulse
+  // calibration dialog reads the measured rate from the snapshot when it needs it.
+  if (Board* config = ctx.windows.config)
+    config->setText(config->handle(config_controls::kCounterLiveValue), ctx.board.get(ctx.view.counterLabel()).text);
   for (BlockSlot slot : {BlockSlot::VehicleCode, BlockSlot::FlagBytes, BlockSlot::MobileEye}) run(slot);
   return pos;
 }

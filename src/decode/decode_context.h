@@ -46,27 +46,16 @@ struct CalibrationReadingsSink {
   ~CalibrationReadingsSink() = default;
 };
 
-// Outputs to the other windows. A "shown" predicate that is not set counts as hidden, and an output
-// is only called while its window is shown.
+// The other windows the decoders write to. The session owns these for the whole run, so the
+// decoders write them whether their window is shown or not.
 struct WindowOutputs {
   // The calibration core; no readings go anywhere while it is not set.
   CalibrationReadingsSink* calibration = nullptr;
-
-  std::function<bool()> configShown;
-  // The configuration window's activity indicator turns green (every status frame's system block).
-  std::function<void()> configActivity;
-  // Its 3D angle display: the angle text, green when the angle is 0, red otherwise.
-  std::function<void(std::string_view text, Colour colour)> configAngle;
-  // Its counter display: the main window's counter text.
-  std::function<void(std::string_view text)> configCounter;
-
-  std::function<bool()> pulseDialogShown;
-  // The pulse calibration dialog: the measured pulse rate.
-  std::function<void(uint16_t rate)> pulseRate;
+  // The configuration window's board: its 3D angle display, activity square, counter display and
+  // eco-driving controls. Null when there is none (a bare context of a test or a fuzz run).
+  Board* config = nullptr;
 
   bool isCalibrationShown() const { return calibration && calibration->shown(); }
-  bool isConfigShown() const { return configShown && configShown(); }
-  bool isPulseDialogShown() const { return pulseDialogShown && pulseDialogShown(); }
 };
 
 struct DecodeContext {

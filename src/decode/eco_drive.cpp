@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "config/config_controls.h"
 #include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
@@ -16,18 +17,21 @@ constexpr int kBarEnd = 32;    // a negative value's bar ends here
 constexpr int kBarStart = 33;  // a positive value's bar starts here
 constexpr uint8_t kVerticalAxis = 0x04;
 
+namespace cc = config_controls;
+
 // The configuration window's eco controls, shown and hidden with the eco panel.
-constexpr const char* kConfigEcoControls[] = {"A3dDirLabel", "CarDirectionPanel", "EcoDrivingLabel"};
+constexpr const char* kConfigEcoControls[] = {cc::kEcoState, cc::kCarDirectionPanel, cc::kEcoCaption};
 
 struct AxisControls {
   const char* line;
   const char* value;
 };
-constexpr AxisControls kAxes[3] = {
-    {"FrontBackLine", "FrontAccValue"}, {"LeftRightLine", "LeftAccValue"}, {"TopBottomLine", "DownAccValue"}};
+constexpr AxisControls kAxes[3] = {{cc::kFrontBackBar, cc::kFrontBackValue},
+                                   {cc::kLeftRightBar, cc::kLeftRightValue},
+                                   {cc::kTopBottomBar, cc::kTopBottomValue}};
 
-void showConfigEcoControls(AccessoryState& st, bool shown) {
-  if (Board* config = st.out.configBoard) {
+void showConfigEcoControls(DecodeContext& ctx, bool shown) {
+  if (Board* config = ctx.windows.config) {
     for (const char* name : kConfigEcoControls) config->setVisible(config->handle(name), shown);
   }
 }
@@ -62,15 +66,14 @@ void ShowEcoDrive(DecodeContext& ctx, const uint8_t group[4]) {
     board.setVisible(h.ecoPanel, true);
     board.setVisible(h.simplyEcoDriveLabel, true);
     board.setVisible(h.simplyEcoDrive, true);
-    showConfigEcoControls(st, true);
+    showConfigEcoControls(ctx, true);
   }
   const uint8_t state = group[0];
   const bool vertical = (state & kVerticalAxis) != 0;
-  Board* config = st.out.configBoard;
-  if (config) config->setVisible(config->handle("CarDirectionPanel"), vertical);
+  Board* config = ctx.windows.config;
+  if (config) config->setVisible(config->handle(cc::kCarDirectionPanel), vertical);
 
-  const bool configShown = config && ctx.windows.isConfigShown();
-  if (configShown) {
+  if (config) {
     for (int axis = 0; axis < 3; ++axis) {
       if (axis == 2 && !vertical) break;
       const EcoBar bar = ecoBar(static_cast<int8_t>(group[1 + axis]), axis == 0 ? kFrontBackLimit : kSideLimit);
@@ -89,7 +92,7 @@ void ShowEcoDrive(DecodeContext& ctx, const uint8_t group[4]) {
   board.setHint(h.ecoStatus, text.text);
   ShowValue(board, h.ecoStatus, text.text);
   ShowSimple(board, h.simplyEcoDrive, text.text, text.colour);
-  if (configShown) config->setFont(config->handle("A3dDirLabel"), text.colour);
+  if (config) config->setFont(config->handle(cc::kEcoState), text.colour);
 
   // The second map button follows the calibration: enabled once the direction is being set or
   // known, disabled while the unit waits to be levelled.
@@ -109,7 +112,7 @@ void HideEcoDrive(DecodeContext& ctx) {
   board.setVisible(h.simplyEcoDriveLabel, false);
   board.setVisible(h.simplyEcoDrive, false);
   board.setText(h.simplyEcoDrive, "");
-  showConfigEcoControls(st, false);
+  showConfigEcoControls(ctx, false);
 }
 
 }  // namespace vistrel

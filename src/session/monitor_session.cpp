@@ -153,6 +153,8 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   link_->dispatcher().setEchoCommandAnswers(switches_.FreeCommandBox);
   // The configuration protocol takes the other command answers from start-up, window open or not.
   config_ = std::make_unique<ConfigService>(*link_, vehicles_, options_.messages, switches_.ServiceMode);
+  // The decoders write the window's angle, activity square, counter and eco controls on its board.
+  ctx_->windows.config = &config_->board();
   // A read that finds eco-driving on shows the main window's eco-driving state in the window.
   config_->form().setEcoStatusSource([this] { return main_.get(main_.handle(main_controls::kEco)).text; });
   // The installation report reads the main window's displays and the configuration summary.

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "config/config_controls.h"
+#include "session/main_controls.h"
 #include "session/monitor_session.h"
 #include "support/frame_builder.h"
+#include "support/status_payload_builder.h"
 
 namespace vistrel {
 namespace {
@@ -56,6 +58,24 @@ TEST_F(ConfigInSession, DispatcherRoutesCommandAnswersToTheProtocol) {
   EXPECT_EQ(session->config().board().get(cc::kActivity).background, colours::kLime);
   protocol().ConfigTimerTick();
   EXPECT_EQ(session->config().board().get(cc::kActivity).background, kActivityNeutralColour);
+}
+
+// The status decoders write the window's angle, activity square and counter display on its board
+// from start-up, although the window has never been shown.
+TEST_F(ConfigInSession, StatusFramesReachTheBoardOfAWindowNeverShown) {
+  Board& board = session->config().board();
+  board.setBackground(board.handle(cc::kActivity), colours::kRed);
+  board.setText(board.handle(cc::kCounterLiveValue), "... rpm");
+  test::StatusPayloadBuilder frame(' ');
+  frame.extension(0, 0, 0).append({'-', '-'}).systemBlock(0x05, 0x80 | 64, {12, 0x1B});
+  const std::vector<uint8_t>& payload = frame.bytes();
+  feed('S', ' ', session->link().builder().StatusPollId(),
+       std::string_view(reinterpret_cast<const char*>(payload.data()), payload.size()));
+  EXPECT_EQ(board.get(cc::kAccLabel).text, "! 12.6° ");
+  EXPECT_EQ(board.get(cc::kAccLabel).font, colours::kRed);
+  EXPECT_EQ(board.get(cc::kActivity).background, colours::kLime);
+  Board& mainBoard = session->mainBoard();
+  EXPECT_EQ(board.get(cc::kCounterLiveValue).text, mainBoard.get(mainBoard.handle(main_controls::kCounter)).text);
 }
 
 TEST_F(ConfigInSession, AnotherUnitEmptiesTheSummary) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/board.h"
+#include "config/config_controls.h"
 #include "decode/accessory_state.h"
 #include "decode/block_chain.h"
 #include "decode/decode_context.h"
@@ -22,13 +23,12 @@ inline constexpr uint32_t kFirmware300 = 0x30000;
 
 struct AccessoryUnit {
   test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
-  Board config{"config"};
+  Board config{configCatalogue()};  // strict: the configuration window's controls
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
   AccessoryState acc;
   VehicleDatabase vehicles;
 
-  bool configShown = false;
   int polls = 0;
   std::vector<std::pair<std::string, int>> commands;
   std::vector<std::string> consoleLines;
@@ -43,14 +43,13 @@ struct AccessoryUnit {
     identity.firmwareNumber = firmware;
     ctx.accessories = &acc;
     acc.vehicles = &vehicles;
-    acc.out.configBoard = &config;
+    ctx.windows.config = &config;
     acc.out.configCanLine = [this](std::string_view t, Colour c) { canLines.emplace_back(std::string(t), c); };
     acc.out.configEngineSpeed = [this](bool shown) { engineSpeed.push_back(shown); };
     acc.out.appendKeyToList = [this](std::string_view k) { keys.emplace_back(k); };
     acc.out.sendCommand = [this](std::string_view c, int cap) { commands.emplace_back(std::string(c), cap); };
     acc.out.textConsole = [this](std::string_view l) { consoleLines.emplace_back(l); };
     ctx.requestStatusPoll = [this] { ++polls; };
-    ctx.windows.configShown = [this] { return configShown; };
   }
 
   // Runs a block decoder on `bytes` placed after `lead` filler bytes; returns the bytes consumed.

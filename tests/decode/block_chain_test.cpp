@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/board.h"
+#include "config/config_controls.h"
 #include "decode/base_blocks.h"
 #include "decode/block_chain.h"
 #include "decode/decode_context.h"
@@ -200,20 +201,16 @@ TEST(BlockChain, DecodersAtThePayloadEndReadNothing) {
   }
 }
 
-TEST(BlockChain, CounterOutputsToConfigurationWindowAndPulseDialog) {
+TEST(BlockChain, CounterTextReachesTheConfigurationWindowAndThePulseRateIsReset) {
   Unit unit;
+  Board config{configCatalogue()};
+  unit.ctx.windows.config = &config;
   unit.ctx.chain = &skipChain();
-  std::vector<std::string> counters;
-  std::vector<uint16_t> rates;
-  unit.ctx.windows.configShown = [] { return true; };
-  unit.ctx.windows.configCounter = [&](std::string_view t) { counters.emplace_back(t); };
-  unit.ctx.windows.pulseDialogShown = [] { return true; };
-  unit.ctx.windows.pulseRate = [&](uint16_t r) { rates.push_back(r); };
   unit.board.edit("Label193").text = "1234 pomiar";
   unit.ctx.snapshot.pulseRate = 777;
   ASSERT_TRUE(unit.decode(withBlock({0x00, 0x00})));
-  EXPECT_EQ(counters, std::vector<std::string>{"1234 pomiar"});
-  EXPECT_EQ(rates, std::vector<uint16_t>{0});  // reset before the counter block
+  EXPECT_EQ(config.get(config_controls::kCounterLiveValue).text, "1234 pomiar");
+  EXPECT_EQ(unit.ctx.snapshot.pulseRate, 0);  // reset before the counter block
 }
 
 TEST(GsmCellBlock, TextsFollowRegistrationAndFirmware) {
@@ -281,29 +278,30 @@ TEST(SystemBlock, CpuSupplyAndSensorTexts) {
   }
 }
 
-TEST(SystemBlock, ConfigurationWindowGetsTheAngleWhileShown) {
+// The configuration window's board gets the angle (green when level, red when tilted) and a green
+// activity square from every system block, whether the window is shown or not.
+TEST(SystemBlock, ConfigurationWindowGetsTheAngleAndActivity) {
+  namespace cc = config_controls;
   Unit unit;
-  bool shown = false;
-  int activity = 0;
-  std::vector<std::pair<std::string, Colour>> angles;
-  unit.ctx.windows.configShown = [&] { return shown; };
-  unit.ctx.windows.configActivity = [&] { ++activity; };
-  unit.ctx.windows.configAngle = [&](std::string_view t, Colour c) { angles.emplace_back(std::string(t), c); };
+  Board config{configCatalogue()};
+  unit.ctx.windows.config = &config;
   const std::vector<uint8_t> tilted = {0x05, 0x80, 12, 0x1B};
   SystemBlock(tilted, 0, unit.ctx);
-  EXPECT_TRUE(angles.empty());
-  shown = true;
-  SystemBlock(tilted, 0, unit.ctx);
+  EXPECT_EQ(config.get(cc::kAccLabel).text, "! 12.6° ");
+  EXPECT_EQ(config.get(cc::kAccLabel).font, colours::kRed);
+  EXPECT_EQ(config.get(cc::kActivity).background, colours::kLime);
+  config.setBackground(config.handle(cc::kActivity), colours::kRed);
   const std::vector<uint8_t> level = {0x01, 0x80, 0, 0x00};
   SystemBlock(level, 0, unit.ctx);
-  ASSERT_EQ(angles.size(), 2u);
-  EXPECT_EQ(angles[0].first, "! 12.6° ");
-  EXPECT_EQ(angles[0].second, colours::kRed);
-  EXPECT_EQ(angles[1].second, colours::kGreen);
-  EXPECT_EQ(activity, 2);
+  EXPECT_EQ(config.get(cc::kAccLabel).font, colours::kGreen);
+  EXPECT_EQ(config.get(cc::kActivity).background, colours::kLime);
   EXPECT_EQ(unit.ctx.snapshot.SystemFlags, 0x00);
   SystemBlock(tilted, 0, unit.ctx);
   EXPECT_EQ(unit.ctx.snapshot.SystemFlags, 0x04);
+  // A bare context without the window decodes the same.
+  unit.ctx.windows.config = nullptr;
+  SystemBlock(level, 0, unit.ctx);
+  EXPECT_EQ(config.get(cc::kAccLabel).text, "! 12.6° ");
 }
 
 }  // namespace

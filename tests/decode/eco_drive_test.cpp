@@ -67,7 +67,6 @@ std::vector<uint8_t> ecoCounterBlock(uint8_t state, int8_t fb, int8_t lr, int8_t
 
 TEST(EcoDrive, PanelStateAndConfigurationBars) {
   AccessoryUnit unit;
-  unit.configShown = true;
   unit.ctx.snapshot.AccessoryWord = 385;
   unit.board.setVisible(unit.board.handle("EcoPanel"), false);
   unit.config.setVisible(unit.config.handle("A3dDirLabel"), false);
@@ -119,11 +118,16 @@ TEST(EcoDrive, PanelStateAndConfigurationBars) {
   EXPECT_FALSE(unit.config.get("EcoDrivingLabel").visible);
 }
 
-TEST(EcoDrive, BarsOnlyWhileTheConfigurationWindowIsShown) {
+// Without a configuration window (a bare context) the main window still gets the eco state.
+TEST(EcoDrive, MainWindowAloneWithoutAConfigurationBoard) {
   AccessoryUnit unit;
+  unit.ctx.windows.config = nullptr;
+  unit.board.setVisible(unit.board.handle("EcoPanel"), false);
   unit.run(DecodeCounterBlock, ecoCounterBlock(0x07, -20, 5, -3));
-  EXPECT_EQ(unit.config.get("FrontAccValue").text, "");
+  EXPECT_TRUE(unit.control("EcoPanel").visible);
   EXPECT_EQ(unit.text("EcoStatus"), "OK (0st)");
+  unit.run(DecodeCounterBlock, {'L', 0x01, 1, 0, 0, 0});
+  EXPECT_FALSE(unit.control("EcoPanel").visible);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
       keyList_(*clock_) {
   switches_ = ParseStartupSwitches(options_.switches);
 
+  deferredMessages_ = std::make_unique<DeferredMessageSink>(options_.messages);
+  if (options_.messages) options_.messages = deferredMessages_.get();
   portSink_ = std::make_unique<PortMessageSink>(*this);
   LinkManagerDeps deps;
   deps.messages = portSink_.get();
@@ -103,6 +105,12 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   deps.beep = options_.beep;
   deps.watchDevices = options_.watchDevices;
   link_ = std::make_unique<LinkManager>(std::move(deps));
+  // Frames reach the dispatcher inside a frame scope, so that no message box opens nested in a
+  // frame handler.
+  link_->receiver().setFrameSink([this](std::span<uint8_t> frame) {
+    DeferredMessageSink::FrameScope scope(*deferredMessages_);
+    link_->dispatcher().Dispatch(frame);
+  });
 
   InstallMainControls(main_);
   rules_.setLinkBoard(&link_->board());

@@ -15,6 +15,7 @@
 
 #include "common/board.h"
 #include "common/clock.h"
+#include "common/deferred_messages.h"
 #include "common/messages.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
@@ -218,6 +219,9 @@ class MonitorSession {
   void sendCommand(std::string_view command, int pollCap);
 
   MonitorSessionOptions options_;
+  // Every core's message boxes go through this: those asked for while a frame is handled wait for
+  // the next event-loop turn.
+  std::unique_ptr<DeferredMessageSink> deferredMessages_;
   std::unique_ptr<PortMessageSink> portSink_;
   bool portErrorShown_ = false;
   bool vehiclesRead_ = false;

@@ -2,11 +2,13 @@
 // demonstration units adapting the panels, the side memo and the persisted settings.
 #include "session/monitor_session.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/status_payload_builder.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {
@@ -169,6 +171,27 @@ TEST_F(MonitorSessionTest, SideMemoTakesDriverAnswersInTheSimpleViewOnly) {
   EXPECT_EQ(c(*s, "Memo3").text, "\n\nTOT 5");
   s->sideMemoDoubleClicked();
   EXPECT_FALSE(c(*s, "Memo3").visible);
+}
+
+// A message box asked for while a frame is handled opens only after the handler has returned, on
+// the next event-loop turn.
+TEST_F(MonitorSessionTest, MessageAskedForDuringFrameHandlingIsShownAfterTheHandler) {
+  auto s = make();
+  size_t shownInHandler = 99;
+  s->link().dispatcher().handlers().tachograph = [&](const FrameView&) {
+    s->messages()->show({"Odczyt tachografu", "UWAGA", MessageIcon::Warning});
+    shownInHandler = messages.requests.size();
+  };
+  const std::vector<uint8_t> frame = test::unitFrame('T', 'q', 0, std::vector<uint8_t>{1, 2, 3});
+  for (uint8_t b : frame) s->link().receiver().FeedByte(b);
+  EXPECT_EQ(shownInHandler, 0u);
+  EXPECT_TRUE(messages.requests.empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(messages.requests.size(), 1u);
+  EXPECT_EQ(messages.requests[0].text, "Odczyt tachografu");
+  // Outside frame handling a box opens at once.
+  s->messages()->show({"Teraz", "UWAGA", MessageIcon::Warning});
+  EXPECT_EQ(messages.requests.size(), 2u);
 }
 
 TEST_F(MonitorSessionTest, SettingsRoundTripThroughTheIniFile) {

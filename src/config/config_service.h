@@ -37,6 +37,7 @@ class ConfigService {
   void show();
   // Message boxes of the write confirmations (the window's sink, the command line tool's prompt).
   void setMessages(MessageSink* messages) { messages_ = messages; }
+  MessageSink* messages() const { return messages_; }
 
  private:
   class Messages;

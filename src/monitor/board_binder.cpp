@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include "widgets/direction_bar.h"
 #include "widgets/framed_label.h"
 #include "widgets/lamp_shape.h"
 #include "widgets/picture_box.h"
@@ -73,6 +74,7 @@ BoardBinder::Type BoardBinder::typeOf(QWidget* w) {
   if (qobject_cast<FramedLabel*>(w)) return Type::Framed;
   if (qobject_cast<QLabel*>(w)) return Type::Label;
   if (qobject_cast<LampShape*>(w)) return Type::Lamp;
+  if (qobject_cast<DirectionBar*>(w)) return Type::Bar;
   if (qobject_cast<PictureBox*>(w)) return Type::Picture;
   if (qobject_cast<QCheckBox*>(w)) return Type::CheckBox;
   if (qobject_cast<QAbstractButton*>(w)) return Type::Button;
@@ -240,6 +242,11 @@ void BoardBinder::apply(const Bound& bound, const Control& c) {
     }
     case Type::Label: applyLabel(static_cast<QLabel*>(w), c); break;
     case Type::Lamp: static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true)); break;
+    case Type::Bar:
+      // The bar's start step is the control's position, its length in steps the value.
+      static_cast<DirectionBar*>(w)->setBar(c.position, static_cast<int>(std::clamp(c.value == c.value ? c.value : 0, 0.0, 1000.0)),
+                                            toQColor(c.background, QApplication::palette(), true));
+      break;
     case Type::Picture: break;
     case Type::Button:
     case Type::CheckBox: applyButton(static_cast<QAbstractButton*>(w), c); break;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "config/config_controls.h"
+#include "config/config_preview.h"
 #include "config/ui/tustawieniaform.h"
 #include "monitor/monitor_fixture.h"
 #include "session/main_controls.h"
@@ -76,8 +77,8 @@ TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
   filter->setValue(newFilter);
 
   std::string compared;
-  window->confirmChanges = [&](const std::string& text, size_t) {
-    compared = text;
+  window->confirmWrite = [&](const std::vector<PendingChange>& changes, const std::string&) {
+    compared = formatPendingChanges(changes);
     return true;
   };
   QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(cc::kWriteButton)), Qt::LeftButton);

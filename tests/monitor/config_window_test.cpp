@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QColor>
 #include <QSpinBox>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -17,15 +19,18 @@
 
 #include "config/config_controls.h"
 #include "config/config_form.h"
+#include "config/config_preview.h"
 #include "config/config_profile.h"
 #include "config/config_protocol.h"
 #include "config/config_service.h"
 #include "config/ui/trpmcalcform.h"
 #include "config/ui/tustawieniaform.h"
+#include "config/ui/write_confirm_dialog.h"
 #include "monitor/board_binder.h"
 #include "session/main_controls.h"
 #include "session/monitor_session.h"
 #include "support/temp_dir.h"
+#include "widgets/direction_bar.h"
 #include "widgets/framed_label.h"
 
 namespace vistrel {
@@ -277,9 +282,11 @@ TEST_F(ConfigWindowTest, CompareBeforeWritingListsTheChangesAndCancelStopsTheWri
   EXPECT_EQ(widget<QSpinBox>(cc::kIn1AlarmFilter)->value(), 4);
 
   std::vector<std::string> shownChanges;
+  std::vector<std::string> questions;
   bool confirm = false;
-  window->confirmChanges = [&](const std::string& text, size_t) {
-    shownChanges.push_back(text);
+  window->confirmWrite = [&](const std::vector<PendingChange>& changes, const std::string& question) {
+    shownChanges.push_back(formatPendingChanges(changes));
+    questions.push_back(question);
     return confirm;
   };
   pick(cc::kIn1Mode, 2);
@@ -290,6 +297,9 @@ TEST_F(ConfigWindowTest, CompareBeforeWritingListsTheChangesAndCancelStopsTheWri
             "IN-1: tryb (TSW1): 0 -> 2\nIN-1: Filtr 125ms x (ALARM) (IFW1): 4 -> 9\n"
             "IN-1: zdarzenia (DSW1): 0 -> 1\nIN-1: zdarzenia (DPW1): 0 -> 1\n");
   EXPECT_TRUE(session->config().protocol().lastWriteCommand().empty());  // cancelled: nothing sent
+  // One confirmation: the write question came with the changes, not as a box of its own.
+  EXPECT_EQ(questions, std::vector<std::string>{kWriteQuestion});
+  EXPECT_TRUE(messages.requests.empty());
 
   confirm = true;
   messages.answer = MessageAnswer::Ok;
@@ -300,6 +310,117 @@ TEST_F(ConfigWindowTest, CompareBeforeWritingListsTheChangesAndCancelStopsTheWri
   session->config().protocol().HandleConfigAnswer("ZAP OK", 'K');
   window->binder().flush();
   EXPECT_EQ(widget<QLabel>(cc::kStatusLine)->text(), " Status: Zapis OK");
+}
+
+TEST_F(ConfigWindowTest, FuelTankWarningComesFirstThenTheChangesWithTheQuestion) {
+  ConfigRecord image;
+  image.setValue("BTGP", 1);
+  readImage(*window, image);
+  ASSERT_TRUE(session->config().protocol().ConfigLoaded());
+  // A vehicle chosen on the CAN list with no tank capacity given.
+  board().setVisible(board().handle(cc::kCanPanel), true);
+  board().setVisible(board().handle(cc::kVehicle), true);
+  board().setVisible(board().handle(cc::kFuelMax), true);
+  {
+    Control& vehicle = board().edit(cc::kVehicle);
+    vehicle.items.clear();
+    vehicle.position = -1;
+    vehicle.text = "Pojazd";
+  }
+  board().edit(cc::kFuelMax).value = 0;
+  window->binder().flush();
+  ASSERT_TRUE(form().FuelTankWarningNeeded());
+
+  int compareShown = 0;
+  window->confirmWrite = [&](const std::vector<PendingChange>&, const std::string& question) {
+    ++compareShown;
+    EXPECT_EQ(question, kWriteQuestion);
+    return false;
+  };
+  // The warning refused: no compare view, nothing sent.
+  messages.answer = MessageAnswer::Cancel;
+  QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
+  ASSERT_EQ(messages.requests.size(), 1u);
+  EXPECT_EQ(messages.requests[0].text, kFuelTankQuestion);
+  EXPECT_EQ(compareShown, 0);
+  // The warning accepted: the compare view with the question follows, and nothing else.
+  messages.answer = MessageAnswer::Ok;
+  QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
+  ASSERT_EQ(messages.requests.size(), 2u);
+  EXPECT_EQ(messages.requests[1].text, kFuelTankQuestion);
+  EXPECT_EQ(compareShown, 1);
+  EXPECT_TRUE(session->config().protocol().lastWriteCommand().empty());
+}
+
+TEST(WriteConfirmDialogTest, ListsEachChangeAboveTheQuestionWithCancelAsDefault) {
+  const std::vector<PendingChange> changes = {{"TSW1", "IN-1: tryb", "0", "2"},
+                                              {"IFW1", "IN-1: Filtr 125ms x (ALARM)", "4", "9"}};
+  WriteConfirmDialog dialog(changes, kWriteQuestionFuelReset);
+  EXPECT_EQ(dialog.windowTitle(), kQuestionCaption);
+  EXPECT_EQ(dialog.summaryText(), "Zapis zmieni w nadajniku 2 ustawien:");
+  EXPECT_EQ(dialog.questionText(), kWriteQuestionFuelReset);
+  QTreeWidget* list = dialog.changeList();
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  const QStringList second = {list->topLevelItem(1)->text(0), list->topLevelItem(1)->text(1),
+                              list->topLevelItem(1)->text(2), list->topLevelItem(1)->text(3)};
+  EXPECT_EQ(second, (QStringList{"IN-1: Filtr 125ms x (ALARM)", "IFW1", "4", "9"}));
+  EXPECT_TRUE(dialog.cancelButton()->isDefault());
+  EXPECT_FALSE(dialog.okButton()->isDefault());
+  // Enter answers with the default: Cancel.
+  dialog.show();
+  QTest::keyClick(&dialog, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  WriteConfirmDialog same({}, kWriteQuestion);
+  EXPECT_EQ(same.summaryText(), "Konfiguracja w formularzu nie rozni sie od odczytanej z nadajnika.");
+  EXPECT_TRUE(same.changeList()->isHidden());
+  same.show();
+  QTest::mouseClick(same.okButton(), Qt::LeftButton);
+  EXPECT_EQ(same.result(), QDialog::Accepted);
+}
+
+TEST_F(ConfigWindowTest, DirectionBarsDrawWhereTheBoardPlacesThem) {
+  struct Case {
+    const char* bar;
+    int position;
+    double length;
+    Colour colour;
+    Qt::Orientation orientation;
+    int start;  // what the bar shows
+    int shownLength;
+  };
+  const Case cases[] = {
+      {cc::kFrontBackBar, 4, 28, colours::kRed, Qt::Vertical, 4, 28},          // -20: ends at 32
+      {cc::kLeftRightBar, 33, 10, colours::kGreen, Qt::Horizontal, 33, 10},    // +5: starts at 33
+      {cc::kTopBottomBar, 33, 0, colours::kGreen, Qt::Vertical, -1, 0},        // at rest: the empty track
+      {cc::kLeftRightBar, 60, 28, colours::kRed, Qt::Horizontal, 60, 6},       // clipped to the track
+      {cc::kFrontBackBar, -1, 12, colours::kGreen, Qt::Vertical, -1, 0},       // not placed yet
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    const Board::Handle h = board().handle(c.bar);
+    board().edit(h).position = c.position;
+    board().edit(h).value = c.length;
+    board().setBackground(h, c.colour);
+    window->binder().flush();
+    auto* bar = widget<DirectionBar>(c.bar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->orientation(), c.orientation);
+    EXPECT_EQ(bar->start(), c.start);
+    EXPECT_EQ(bar->length(), c.shownLength);
+    if (c.shownLength == 0) {
+      EXPECT_TRUE(bar->barRect().isEmpty());
+      continue;
+    }
+    EXPECT_EQ(bar->colour(), QColor(c.colour.r, c.colour.g, c.colour.b));
+    // Drawn along the bar's long side, at its share of the track.
+    const QRect r = bar->barRect();
+    const int span = c.orientation == Qt::Horizontal ? bar->width() : bar->height();
+    const int from = c.orientation == Qt::Horizontal ? r.left() : r.top();
+    const int along = c.orientation == Qt::Horizontal ? r.width() : r.height();
+    EXPECT_EQ(from, c.start * span / DirectionBar::kSteps);
+    EXPECT_EQ(from + along, (c.start + c.shownLength) * span / DirectionBar::kSteps);
+  }
 }
 
 TEST_F(ConfigWindowTest, LoadedProfileShowsExactlyItsDifferencesBeforeTheWrite) {
@@ -330,8 +451,8 @@ TEST_F(ConfigWindowTest, LoadedProfileShowsExactlyItsDifferencesBeforeTheWrite) 
   EXPECT_EQ(widget<QComboBox>(cc::kIn3Mode)->currentIndex(), 4);
 
   std::string shown;
-  window->confirmChanges = [&](const std::string& text, size_t) {
-    shown = text;
+  window->confirmWrite = [&](const std::vector<PendingChange>& changes, const std::string&) {
+    shown = formatPendingChanges(changes);
     return false;
   };
   QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,11 +24,14 @@
 #include "config/config_profile.h"
 #include "config/config_protocol.h"
 #include "config/config_service.h"
+#include "common/messages.h"
 #include "config/config_settings.h"
 #include "link/device_identity.h"
 #include "config/ui/trpmcalcform.h"
+#include "config/ui/write_confirm_dialog.h"
 #include "monitor/board_binder.h"
 #include "monitor/form_builder.h"
+#include "widgets/direction_bar.h"
 #include "widgets/framed_label.h"
 #include "widgets/lamp_shape.h"
 
@@ -139,12 +141,9 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   binder_->bind(this);
 
   connectChanges();
-  confirmChanges = [this](const std::string& changes, size_t count) {
-    const QString text = count == 0 ? QStringLiteral("Konfiguracja w formularzu nie rozni sie od odczytanej z nadajnika.")
-                                    : QStringLiteral("Zapis zmieni w nadajniku %1 ustawien:\n\n").arg(count) +
-                                          QString::fromStdString(changes);
-    return QMessageBox::question(this, QStringLiteral("Porownanie przed zapisem"), text,
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+  confirmWrite = [this](const std::vector<PendingChange>& changes, const std::string& question) {
+    WriteConfirmDialog dialog(changes, question, this);
+    return dialog.exec() == QDialog::Accepted;
   };
   chooseProfilePath = [this](bool save) {
     const QString filter = QStringLiteral("Profile konfiguracji (*.cfg.txt);;Wszystkie pliki (*)");
@@ -337,26 +336,31 @@ QWidget* TUstawieniaForm::buildAccelerometer(FormBuilder& b) {
   h->addStretch();
   g->addWidget(can2, 5, 0, 1, 3);
 
-  // The car direction: front-back, left-right and up-down bars with their values.
+  // The car direction: the upright front-back bar ("F" above, "B" below) crossing the horizontal
+  // left-right bar ("L", "R" at its ends), the upright vertical bar beside them, each with its value.
   QFrame* direction = b.frame(cc::kCarDirectionPanel, panel);
   auto* d = new QGridLayout(direction);
   d->setContentsMargins(4, 2, 4, 2);
+  d->setHorizontalSpacing(3);
   d->setVerticalSpacing(1);
-  d->addWidget(caption(b, cc::kDirFrontCaption, direction), 0, 0);
-  d->addWidget(caption(b, cc::kDirBackCaption, direction), 0, 2);
-  d->addWidget(caption(b, cc::kDirLeftCaption, direction), 1, 0);
-  d->addWidget(caption(b, cc::kDirRightCaption, direction), 1, 2);
-  const std::pair<const char*, const char*> bars[] = {{cc::kFrontBackBar, cc::kFrontBackValue},
-                                                      {cc::kLeftRightBar, cc::kLeftRightValue},
-                                                      {cc::kTopBottomBar, cc::kTopBottomValue}};
-  int r = 0;
-  for (const auto& [bar, value] : bars) {
-    QFrame* line = b.frame(bar, direction);
-    line->setFixedSize(66, 8);
-    d->addWidget(line, r, 1);
-    d->addWidget(b.label(value, direction, "8.8"), r, 3);
-    ++r;
-  }
+  auto* frontBack = new DirectionBar(Qt::Vertical, direction);
+  auto* leftRight = new DirectionBar(Qt::Horizontal, direction);
+  auto* topBottom = new DirectionBar(Qt::Vertical, direction);
+  b.bind(frontBack, cc::kFrontBackBar);
+  b.bind(leftRight, cc::kLeftRightBar);
+  b.bind(topBottom, cc::kTopBottomBar);
+  d->addWidget(caption(b, cc::kDirFrontCaption, direction), 0, 1, Qt::AlignHCenter | Qt::AlignBottom);
+  d->addWidget(caption(b, cc::kDirLeftCaption, direction), 1, 0, Qt::AlignRight | Qt::AlignVCenter);
+  d->addWidget(frontBack, 1, 1, Qt::AlignCenter);
+  d->addWidget(leftRight, 1, 1, Qt::AlignCenter);
+  d->addWidget(caption(b, cc::kDirRightCaption, direction), 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+  d->addWidget(caption(b, cc::kDirBackCaption, direction), 2, 1, Qt::AlignHCenter | Qt::AlignTop);
+  d->addWidget(topBottom, 1, 3, Qt::AlignCenter);
+  // The values: front-back beside "F", left-right beside "B", the vertical one under its bar.
+  d->addWidget(b.label(cc::kFrontBackValue, direction, "8.8"), 0, 2, 1, 2, Qt::AlignLeft);
+  d->addWidget(b.label(cc::kLeftRightValue, direction, "8.8"), 2, 2, Qt::AlignLeft);
+  d->addWidget(b.label(cc::kTopBottomValue, direction, "8.8"), 2, 3, Qt::AlignLeft);
+  d->setColumnStretch(4, 1);
   g->addWidget(direction, 6, 0, 1, 3);
   g->setRowStretch(7, 1);
   return panel;
@@ -447,16 +451,48 @@ void TUstawieniaForm::connectChanges() {
   }
 }
 
+namespace {
+
+// Answers the write question with the compare view: the changes and the question in one box. Other
+// questions (the fuel tank warning) go to the program's own message boxes as before.
+class CompareBeforeWrite : public MessageSink {
+ public:
+  CompareBeforeWrite(MessageSink* outer, const std::vector<PendingChange>& changes,
+                     const std::function<bool(const std::vector<PendingChange>&, const std::string&)>& confirm)
+      : outer_(outer), changes_(changes), confirm_(confirm) {}
+  MessageAnswer show(const MessageRequest& request) override {
+    if (confirm_ && (request.text == kWriteQuestion || request.text == kWriteQuestionFuelReset)) {
+      return confirm_(changes_, request.text) ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+    return outer_ ? outer_->show(request) : MessageAnswer::Cancel;
+  }
+
+ private:
+  MessageSink* outer_;
+  const std::vector<PendingChange>& changes_;
+  const std::function<bool(const std::vector<PendingChange>&, const std::string&)>& confirm_;
+};
+
+}  // namespace
+
 void TUstawieniaForm::writeClicked() {
   ConfigProtocol& protocol = service_.protocol();
-  // Without a complete read the write does nothing; with a form error it reports it.
-  if (protocol.ConfigLoaded() && confirmChanges) {
-    const WritePreview preview = PreviewWrite(service_.form(), protocol.CurrentConfig(), service_.unit());
-    if (preview.errorCount == 0 && !confirmChanges(formatPendingChanges(preview.changes), preview.changes.size())) {
-      return;
-    }
+  // Without a complete read the write does nothing; with a form error it asks as usual and then
+  // reports the error, so there is nothing to compare.
+  if (!protocol.ConfigLoaded()) {
+    protocol.StartConfigWrite();
+    return;
   }
+  const WritePreview preview = PreviewWrite(service_.form(), protocol.CurrentConfig(), service_.unit());
+  if (preview.errorCount > 0) {
+    protocol.StartConfigWrite();
+    return;
+  }
+  MessageSink* outer = service_.messages();
+  CompareBeforeWrite compare(outer, preview.changes, confirmWrite);
+  service_.setMessages(&compare);
   protocol.StartConfigWrite();
+  service_.setMessages(outer);
 }
 
 void TUstawieniaForm::saveProfileClicked() {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -16,6 +17,7 @@ namespace vistrel {
 class BoardBinder;
 class ConfigService;
 struct DeviceIdentity;
+struct PendingChange;
 class FormBuilder;
 
 class TUstawieniaForm : public QDialog {
@@ -46,12 +48,13 @@ class TUstawieniaForm : public QDialog {
   // divider computed, or -1 when the dialog was cancelled.
   std::function<int32_t(int32_t dividerInEffect)> runRpmDialog;
 
-  // Compare before writing: shows the changes the write would make and returns whether the user
-  // confirms them. Tests replace it.
-  std::function<bool(const std::string& changesText, size_t count)> confirmChanges;
+  // The one confirmation of a write: the changes it would make to the unit beside the write
+  // question (the shorter one or the one with the fuel reset reminder); true sends. The fuel tank
+  // warning comes before it as a question of its own. Tests replace it.
+  std::function<bool(const std::vector<PendingChange>& changes, const std::string& question)> confirmWrite;
   // The profile file to save to (`save`) or load from; empty when the user cancelled. Tests replace it.
   std::function<std::string(bool save)> chooseProfilePath;
-  // "Zapis ustawien": the compare view, then the write with its confirmations.
+  // "Zapis ustawien": the write with its confirmations, the write question shown with the changes.
   void writeClicked();
   void saveProfileClicked();
   void loadProfileClicked();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link/capture_file.h"
 #include "support/frame_builder.h"
 #include "support/temp_dir.h"
 
@@ -115,6 +116,47 @@ TEST(DecodeCli, ACaptureLongerThanOneReadComesOutWhole) {
   const std::string expected = "decode: " + std::to_string(std::filesystem::file_size(capture)) + " bytes, " +
                                std::to_string(frames) + " frames, " + std::to_string(bads) + " bad frames, ";
   EXPECT_EQ(r.err.rfind(expected, 0), 0u) << r.err << "\nexpected " << expected;
+}
+
+// The fixture recorded as a capture file (in uneven chunks) and plain: the same lines, the same
+// board. A capture cut short is decoded up to the cut and reported as an error.
+TEST(DecodeCli, CaptureFileGivesTheSameLinesAndBoardAsTheRawBytes) {
+  TempDir dir;
+  const std::string raw = slurp(kFixture);
+  ASSERT_FALSE(raw.empty());
+  const std::string capture = dir.file("session.cap");
+  {
+    CaptureWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(capture, {"RE-627", kProgramVersion, "2026-12-12T10:00:00Z"}, error)) << error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(raw.data());
+    for (size_t pos = 0, step = 1, time = 0; pos < raw.size(); pos += step, step = step * 3 % 701 + 1, time += 40)
+      writer.write(static_cast<uint32_t>(time), std::span<const uint8_t>(bytes + pos, std::min(step, raw.size() - pos)));
+    ASSERT_TRUE(writer.close());
+  }
+  const std::string rawBoard = dir.file("raw.json"), capBoard = dir.file("cap.json");
+  const CliRun plain = decode({QString::fromStdString(kFixture), "--board", QString::fromStdString(rawBoard)});
+  const CliRun cap = decode({QString::fromStdString(capture), "--board", QString::fromStdString(capBoard)});
+  EXPECT_EQ(cap.exitCode, 0) << cap.err;
+  EXPECT_EQ(cap.err.rfind("decode: 4250 bytes, 20 frames, 0 bad frames", 0), 0u) << cap.err;
+  EXPECT_EQ(cap.out, plain.out);
+  EXPECT_FALSE(slurp(capBoard).empty());
+  EXPECT_EQ(slurp(capBoard), slurp(rawBoard));
+  const CliRun piped = decode({"-"}, QString::fromStdString(capture));
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(piped.out, plain.out);
+
+  const std::string cut = dir.file("cut.cap");
+  const std::string whole = slurp(capture);
+  {
+    std::ofstream out(cut, std::ios::binary);
+    out << whole.substr(0, whole.size() - 5);
+  }
+  const CliRun damaged = decode({QString::fromStdString(cut)});
+  EXPECT_NE(damaged.exitCode, 0);
+  EXPECT_NE(damaged.err.find("truncated capture file"), std::string::npos) << damaged.err;
+  EXPECT_NE(damaged.err.find("decode: "), std::string::npos) << "the summary of what was decoded";
+  EXPECT_EQ(damaged.count("ID "), 1u) << "what came before the cut is decoded";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "link/capture_file.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
@@ -159,6 +160,12 @@ TEST(MonitorCli, ShowsTheUnitOnAPtyAndDecodeReplaysTheCapture) {
   EXPECT_LT(indexOf(mon.lines, "LINK OK"), mon.lines.size()) << all;
   EXPECT_EQ(mon.lines.back().rfind("END frames=", 0), 0u) << all;
 
+  std::ifstream head(capture, std::ios::binary);
+  std::string firstLine, unitLine;
+  std::getline(head, firstLine);
+  std::getline(head, unitLine);
+  EXPECT_EQ(firstLine + "\n", kCaptureMagic) << "the monitor writes a capture file";
+  EXPECT_EQ(unitLine, "unit: " + link);
   const CliRun dec = runCli({"decode", QString::fromStdString(capture), "--board", QString::fromStdString(board)});
   ASSERT_EQ(dec.exitCode, 0) << dec.err;
   EXPECT_EQ(consoleLines(dec.lines), consoleLines(mon.lines));

@@ -17,6 +17,7 @@
 #include "app/cli/console_echo.h"
 #include "common/cp1250.h"
 #include "common/format.h"
+#include "link/capture_file.h"
 #include "link/command_line.h"
 #include "session/monitor_session.h"
 
@@ -30,7 +31,8 @@ constexpr const char* kUsage =
     "program's receiver and decoders and prints the lines the consoles show (SYS, TXT) and\n"
     "the unit's identification (ID), as \"vistrel-cli monitor\" does live. A capture of any\n"
     "length is read in chunks; a summary (bytes, frames, bad frames, events, seconds, MB/s)\n"
-    "goes to standard error at the end.\n"
+    "goes to standard error at the end. FILE is a capture file (\"vistrel-cli monitor --capture\")\n"
+    "or plain raw bytes; a damaged capture is decoded up to the damage, then reported as an error.\n"
     "  --identity TEXT   the unit's identification text, as if it had been received first\n"
     "  --board OUT.json  write the main window's controls after the stream, as JSON\n"
     "  --quiet           print no console lines: only the board and the summary\n"
@@ -151,17 +153,44 @@ int runDecode(const std::vector<std::string>& args) {
   session.link().dispatcher().setAcceptAnyRequestId(true);
   FrameReceiver& receiver = session.link().receiver();
   const auto started = std::chrono::steady_clock::now();
-  std::vector<uint8_t> chunk(kChunkBytes);
   uint64_t total = 0;
   bool readError = false;
-  for (;;) {
-    const size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
-    receiver.feed(std::span<const uint8_t>(chunk.data(), n));
-    total += n;
-    if (n < chunk.size()) {
-      readError = std::ferror(in) != 0;
-      break;
+  std::string captureError;
+  // A capture file is recognised by its first line; anything else is a plain stream of raw bytes.
+  std::vector<uint8_t> first(kCaptureMagicSize);
+  size_t firstSize = 0;
+  while (firstSize < first.size()) {
+    const size_t n = std::fread(first.data() + firstSize, 1, first.size() - firstSize, in);
+    if (n == 0) break;
+    firstSize += n;
+  }
+  first.resize(firstSize);
+  if (looksLikeCapture(first)) {
+    CaptureReader reader(fileCaptureSource(in, std::move(first)));
+    if (!reader.readHeader()) {
+      captureError = reader.error();
+    } else {
+      CaptureChunk chunk;
+      CaptureReader::Next next;
+      while ((next = reader.next(chunk)) == CaptureReader::Next::Chunk) {
+        receiver.feed(std::span<const uint8_t>(chunk.bytes.data(), chunk.bytes.size()));
+        total += chunk.bytes.size();
+      }
+      // What came before the damage has been decoded; the board and summary still follow.
+      if (next == CaptureReader::Next::Error) captureError = reader.error();
     }
+    readError = std::ferror(in) != 0;
+  } else {
+    receiver.feed(std::span<const uint8_t>(first.data(), first.size()));
+    total += first.size();
+    std::vector<uint8_t> chunk(kChunkBytes);
+    while (!std::feof(in) && !std::ferror(in)) {
+      const size_t n = std::fread(chunk.data(), 1, chunk.size(), in);
+      receiver.feed(std::span<const uint8_t>(chunk.data(), n));
+      total += n;
+      if (n < chunk.size()) break;
+    }
+    readError = std::ferror(in) != 0;
   }
   out.flush();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -180,6 +209,7 @@ int runDecode(const std::vector<std::string>& args) {
                static_cast<unsigned long long>(receiver.badFrames() + stats.frameErrors),
                static_cast<unsigned long long>(session.events().count()), seconds,
                seconds > 0 ? static_cast<double>(total) / 1e6 / seconds : 0.0);
+  if (!captureError.empty()) return cliError(d.input + ": " + captureError);
   return 0;
 }
 

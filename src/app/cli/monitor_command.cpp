@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "app/cli/console_echo.h"
 #include "common/cp1250.h"
 #include "common/format.h"
+#include "link/capture_file.h"
 #include "link/command_line.h"
 #include "link/link_board.h"
 #include "session/monitor_session.h"
@@ -36,7 +39,8 @@ constexpr const char* kUsage =
     "PORT is what the port box takes: a serial device (/dev/ttyUSB0, ttyS0), a USB adapter\n"
     "description, a TCP port number for remote mode (the unit dials in), or a demonstration\n"
     "model name (RE-600, QT-625, ...).\n"
-    "  --capture FILE  write every received byte to FILE, unchanged\n"
+    "  --capture FILE  record every received byte to the capture file FILE, time-stamped, for\n"
+    "                  \"vistrel-cli decode\"\n"
     "  --seconds N     end after N seconds (default: run until Ctrl+C)\n"
     "  +MVRQTZLKHWNEXDPAY, +ACC3D, +GPSCMD  the program's start-up switches\n";
 
@@ -106,10 +110,15 @@ int runMonitor(const std::vector<std::string>& args) {
   MonitorArgs m;
   if (const std::string error = parseArgs(args, m); !error.empty()) return cliError(error);
 
-  std::FILE* capture = nullptr;
+  // The capture names the unit by the port it is reached through; the identification itself
+  // arrives in the captured bytes.
+  CaptureWriter captureWriter;
+  CaptureWriter* capture = nullptr;
   if (!m.capture.empty()) {
-    capture = std::fopen(m.capture.c_str(), "wb");
-    if (!capture) return cliError("cannot write the capture file " + m.capture);
+    std::string error;
+    if (!captureWriter.open(m.capture, {m.port, kProgramVersion, captureStartTimeNow()}, error))
+      return cliError(error);
+    capture = &captureWriter;
   }
 
   CliMessages messages;
@@ -133,9 +142,10 @@ int runMonitor(const std::vector<std::string>& args) {
     printLine(stdout, "ID ", cp1250ToUtf8(unit.text));
   });
   if (capture) {
-    session.link().receivedBytesTap = [capture](std::span<const uint8_t> bytes) {
-      std::fwrite(bytes.data(), 1, bytes.size(), capture);
-      std::fflush(capture);
+    session.link().receivedBytesTap = [capture, started = std::chrono::steady_clock::now()](
+                                          std::span<const uint8_t> bytes) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+      capture->write(static_cast<uint32_t>(std::min<int64_t>(ms.count(), UINT32_MAX)), bytes);
     };
   }
 
@@ -144,7 +154,7 @@ int runMonitor(const std::vector<std::string>& args) {
   messages.collecting = false;
   Board& link = session.linkBoard();
   if (!link.get(link_controls::kConnectButton).checked) {
-    if (capture) std::fclose(capture);
+    if (capture) capture->close();
     std::string reason = messages.collected;
     if (reason.empty()) {
       std::error_code ec;
@@ -180,7 +190,7 @@ int runMonitor(const std::vector<std::string>& args) {
   tick.stop();
   session.link().receivedBytesTap = nullptr;
   session.disconnect();
-  if (capture) std::fclose(capture);
+  if (capture && !capture->close()) std::fprintf(stderr, "vistrel-cli: writing the capture file %s failed\n", m.capture.c_str());
   printLine(stdout, "END ", strPrintf("frames=%u polls=%u", session.link().frameTotal(), session.link().pollsSent()));
   return 0;
 }

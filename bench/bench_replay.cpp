@@ -78,17 +78,24 @@ Bytes capture(size_t bytes) {
   const char* texts[] = {"GPS: fix 3D, sat=10, hdop=10, v=8km/h\r", "GSM: CSQ=20, operator 26001, GPRS ok\r",
                          "CAN: 0x18FEF100 8 FF FF 00 12 34 56 78\r"};
   auto add = [&out](const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); };
+  auto frameOf = [](char kind, char subkind, Bytes payload) {
+    vistrel::test::UnitFrame f;
+    f.kind = kind;
+    f.subkind = subkind;
+    f.payload = std::move(payload);
+    return f;
+  };
   for (int i = 0; out.size() < bytes; ++i) {
     if (i % 200 == 0) add(vistrel::test::unitFrame('S', 'K', uint16_t{0}, kIdentity + ":"));
-    add(vistrel::test::UnitFrame{'S', subkinds[i % 6], 0, statusPayload(i, subkinds[i % 6], i % 4 != 3)}.bytes());
+    add(frameOf('S', subkinds[i % 6], statusPayload(i, subkinds[i % 6], i % 4 != 3)).bytes());
     if (i % 3 == 0) {
       const char* t = texts[i / 3 % 3];
       out.insert(out.end(), t, t + std::strlen(t));
     }
-    if (i % 25 == 0) add(vistrel::test::UnitFrame{'T', 'q', 0, vistrel::test::statusPayload(40, 0x41)}.bytes());
+    if (i % 25 == 0) add(frameOf('T', 'q', vistrel::test::statusPayload(40, 0x41)).bytes());
     if (i % 97 == 0) {
       // A frame damaged on the line: its sum no longer holds.
-      vistrel::test::UnitFrame damaged{'S', ' ', 0, statusPayload(i, ' ', true)};
+      vistrel::test::UnitFrame damaged = frameOf('S', ' ', statusPayload(i, ' ', true));
       damaged.sumOffset = 1;
       add(damaged.bytes());
     }

@@ -443,9 +443,9 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
   g = grid(can);
   // The tachograph texts: a driver state and a driving time; the widest pair reserves the room.
   std::string tachoSample;
-  for (unsigned state = 0; state < 8; ++state)
+  for (unsigned driverState = 0; driverState < 8; ++driverState)
     for (unsigned time = 0; time < 16; ++time) {
-      const std::string text = std::string("+") + canDriverStateName(state) + "/" + canDrivingTimeName(time);
+      const std::string text = std::string("+") + canDriverStateName(driverState) + "/" + canDrivingTimeName(time);
       if (fontMetrics().horizontalAdvance(QString::fromUtf8(text)) > fontMetrics().horizontalAdvance(QString::fromUtf8(tachoSample)))
         tachoSample = text;
     }

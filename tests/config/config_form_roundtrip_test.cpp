@@ -201,9 +201,9 @@ TEST_P(ConfigRoundTrip, WritesBackWhatWasRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ConfigRoundTrip, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                         [](const ::testing::TestParamInfo<RoundTripCase>& caseInfo) {
                            std::string n;
-                           for (char ch : std::string_view(info.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char ch : std::string_view(caseInfo.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return n;
                          });
 

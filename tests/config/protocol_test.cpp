@@ -397,7 +397,9 @@ TEST_F(Protocol, WriteConfirmationsCanStopIt) {
     p.StartConfigWrite();
     EXPECT_EQ(script.asked, c.asked);
     EXPECT_EQ(!sent.empty(), c.sentWrite);
-    if (c.sentWrite) EXPECT_FALSE(reminder);  // a confirmed write clears the reminder
+    if (c.sentWrite) {
+      EXPECT_FALSE(reminder);  // a confirmed write clears the reminder
+    }
   }
 }
 

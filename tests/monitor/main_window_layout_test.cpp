@@ -298,7 +298,9 @@ class MainWindowLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // In the scaled child the screen must really be scaled, or the run proves nothing.
-    if (std::getenv(kScaledChildVariable)) ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+    if (std::getenv(kScaledChildVariable)) {
+      ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+    }
   }
   TempDir dir;
   std::string settings = dir.file("Vistrel.ini");
@@ -348,10 +350,12 @@ TEST_F(MainWindowLayoutTest, ServiceControlsOfTheBottomLineAreWholeAtTheNarrowWi
       ASSERT_NE(control, nullptr) << name;
       EXPECT_TRUE(control->isVisible()) << name;
       EXPECT_EQ(shownRect(control, window).size(), control->size()) << name << " is cut or off-screen";
-      if (auto* button = qobject_cast<QPushButton*>(control))
+      if (auto* button = qobject_cast<QPushButton*>(control)) {
         EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 4) << name;
-      if (auto* box = qobject_cast<QCheckBox*>(control))
+      }
+      if (auto* box = qobject_cast<QCheckBox*>(control)) {
         EXPECT_GE(box->width(), box->sizeHint().width()) << name;
+      }
     }
     // The command boxes keep room to type a command (they scroll longer ones).
     EXPECT_GE(w.widget("ComboCmdButton")->width(), 100);

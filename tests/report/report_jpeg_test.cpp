@@ -57,7 +57,9 @@ TEST(ReportJpeg, BadInputGivesNothing) {
   std::vector<uint8_t> cut = encodeJpeg(gradient(64, 64));
   cut.resize(cut.size() / 3);
   const RgbImage partial = decodeJpeg(cut);  // a cut file decodes partly (libjpeg fills the rest) or not at all
-  if (partial.valid()) EXPECT_EQ(partial.width, 64);
+  if (partial.valid()) {
+    EXPECT_EQ(partial.width, 64);
+  }
 }
 
 TEST(ReportJpeg, WriteFileFailsCleanly) {

@@ -387,7 +387,9 @@ TEST_F(UnitCommandsTest, InformationButtonShowsTheLinksThenTheAboutWindow) {
   EXPECT_EQ(list[0], "Baza pojazdow ");
   EXPECT_EQ(list[1], board().get(main_controls::kWindow).text);
   EXPECT_EQ(list[2], "");
-  if (list.size() > 3) EXPECT_EQ(list[3].rfind("1:  ", 0), 0u);
+  if (list.size() > 3) {
+    EXPECT_EQ(list[3].rfind("1:  ", 0), 0u);
+  }
 }
 
 }  // namespace

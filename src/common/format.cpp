@@ -38,25 +38,75 @@ ShortText& ShortText::append(std::string_view text) {
 
 namespace {
 
+// Pairs of decimal digits, "00" to "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of v (base 10 or 16, upper-case) right-aligned ending at `end`; returns the
+// first digit.
+char* writeDigits(char* end, uint64_t v, unsigned base) {
+  char* p = end;
+  if (base == 16) {
+    do {
+      *--p = "0123456789ABCDEF"[v & 0xF];
+      v >>= 4;
+    } while (v != 0);
+    return p;
+  }
+  while (v >= 100) {
+    const unsigned pair = static_cast<unsigned>(v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    const unsigned pair = static_cast<unsigned>(v) * 2;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return p;
+}
+
+// Appends the number with printf's width, '0' flag and sign, cut at the text's capacity.
 void appendDigits(ShortText& t, uint64_t v, unsigned base, bool negative, unsigned width, bool zeroPad) {
   char digits[24];
-  unsigned n = 0;
-  do {
-    const unsigned d = static_cast<unsigned>(v % base);
-    digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10);
-    v /= base;
-  } while (v != 0);
-  const unsigned used = n + (negative ? 1 : 0);
-  const unsigned pad = width > used ? width - used : 0;
-  char out[96];
-  unsigned k = 0;
-  if (!zeroPad)
-    for (unsigned i = 0; i < pad && k < sizeof out; ++i) out[k++] = ' ';
-  if (negative) out[k++] = '-';
-  if (zeroPad)
-    for (unsigned i = 0; i < pad && k < sizeof out; ++i) out[k++] = '0';
-  while (n > 0 && k < sizeof out) out[k++] = digits[--n];
-  t.append(std::string_view(out, k));
+  char* const end = digits + sizeof digits;
+  const char* first = writeDigits(end, v, base);
+  const size_t n = static_cast<size_t>(end - first);
+  const size_t used = n + (negative ? 1 : 0);
+  const size_t pad = width > used ? width - used : 0;
+  const size_t room = ShortText::kCapacity - 1 - t.size;
+  if (pad + used > room) {
+    // Rare: the text is cut; build it whole and let append cut it.
+    char out[96];
+    size_t k = 0;
+    if (!zeroPad)
+      for (size_t i = 0; i < pad; ++i) out[k++] = ' ';
+    if (negative) out[k++] = '-';
+    if (zeroPad)
+      for (size_t i = 0; i < pad; ++i) out[k++] = '0';
+    std::memcpy(out + k, first, n);
+    t.append(std::string_view(out, k + n));
+    return;
+  }
+  char* p = t.data + t.size;
+  if (!zeroPad && pad) {
+    std::memset(p, ' ', pad);
+    p += pad;
+  }
+  if (negative) *p++ = '-';
+  if (zeroPad && pad) {
+    std::memset(p, '0', pad);
+    p += pad;
+  }
+  std::memcpy(p, first, n);
+  p += n;
+  t.size = static_cast<size_t>(p - t.data);
+  t.data[t.size] = '\0';
 }
 
 // printf for the conversions the display texts use (%d %u %X with '0' flag, width and l/ll, %s and

@@ -6,6 +6,7 @@
 #include "common/board.h"
 #include "common/byte_reader.h"
 #include "decode/formatters.h"
+#include "decode/label_memo.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 
@@ -36,13 +37,11 @@ struct Block {
 };
 
 // Shows a value through its text function, or the empty text when the value is absent.
+// The text is formatted only when the raw value (or the label's text) changed since the last frame.
 template <typename F>
-void showOptional(Board& board, Board::Handle label, std::optional<uint32_t> v, F&& text) {
-  if (v) {
-    ShowValue(board, label, std::string_view(text(*v)));
-  } else {
-    ShowValue(board, label, std::string_view());
-  }
+void showOptional(Board& board, Board::Handle label, std::optional<uint32_t> v, F&& text,
+                  const std::source_location where = std::source_location::current()) {
+  showMemoized(board, label, memoKey(v, where), [&] { return v ? text(*v) : ShortText(); });
 }
 
 void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t values) {

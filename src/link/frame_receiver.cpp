@@ -1,6 +1,9 @@
 // The byte-by-byte receive state machine of the unit's stream.
 #include "link/frame_receiver.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vistrel {
 
 namespace {
@@ -88,6 +91,26 @@ void FrameReceiver::FeedByte(uint8_t ch) {
       discardFrame(ch);
       if (dropSink_) dropSink_(ch != kFrameEnd ? FrameDrop::EndByte : FrameDrop::Sum, length);
     }
+  }
+}
+
+void FrameReceiver::feed(std::span<const uint8_t> bytes) {
+  const uint8_t* p = bytes.data();
+  const uint8_t* const end = p + bytes.size();
+  while (p < end) {
+    // Past the header the length is known and checked; every byte before the frame's last one
+    // only joins the frame and its sum (text lines are built outside frames only).
+    if (count_ >= kHeaderLength && count_ + 1 < length_) {
+      const size_t n = std::min<size_t>(static_cast<size_t>(end - p), static_cast<size_t>(length_ - 1 - count_));
+      std::memcpy(frame_ + count_, p, n);
+      uint8_t sum = sum_;
+      for (size_t i = 0; i < n; ++i) sum = static_cast<uint8_t>(sum + p[i]);
+      sum_ = sum;
+      count_ = static_cast<uint16_t>(count_ + n);
+      p += n;
+      continue;
+    }
+    FeedByte(*p++);
   }
 }
 

@@ -57,10 +57,9 @@ class FrameReceiver {
 
   // The receiver's only entry point: one received byte.
   void FeedByte(uint8_t ch);
-  // Feeds each byte in turn.
-  void feed(std::span<const uint8_t> bytes) {
-    for (uint8_t b : bytes) FeedByte(b);
-  }
+  // Feeds each byte in turn, as FeedByte would. The body of a frame (after its header, before its
+  // end byte) is copied and summed in runs, since its bytes only join the frame.
+  void feed(std::span<const uint8_t> bytes);
 
   // State, for diagnostics and tests.
   size_t frameBytesHeld() const { return count_; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,13 +105,19 @@ TEST(FrameReceiver, CutsFramesAndLinesOutOfTheStream) {
       {"bytes above 0x7F are line text", Bytes{0xB3, 0xB9, 0x0D}, {"L:\xB3\xB9"}, 0, 0},
       {"two frames back to back", concat({valid, valid}), {"F:Tq:30", "F:Tq:30"}, 0, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Recorder r;
-    r.rx.feed(c.input);
-    EXPECT_EQ(r.out, c.expected);
-    EXPECT_EQ(r.rx.frameBytesHeld(), c.heldAfter);
-    EXPECT_EQ(r.rx.lineLength(), c.lineAfter);
+  // Whole, byte by byte and in pieces that end anywhere in a frame: the result is the same (the
+  // body of a frame is taken in runs when the bytes come together).
+  for (const size_t piece : {size_t{0}, size_t{1}, size_t{7}, size_t{29}}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      Recorder r;
+      const std::span<const uint8_t> input(c.input);
+      for (size_t at = 0; at < input.size(); at += piece == 0 ? input.size() : piece)
+        r.rx.feed(input.subspan(at, std::min(piece == 0 ? input.size() : piece, input.size() - at)));
+      EXPECT_EQ(r.out, c.expected);
+      EXPECT_EQ(r.rx.frameBytesHeld(), c.heldAfter);
+      EXPECT_EQ(r.rx.lineLength(), c.lineAfter);
+    }
   }
 }
 

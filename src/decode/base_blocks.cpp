@@ -53,8 +53,7 @@ size_t DecodeTransferBlock(std::span<const uint8_t> p, size_t pos, DecodeContext
   const uint32_t trace = r.u32le();
   const uint32_t tries = r.u32le();
   const uint16_t hours = r.u16le();
-  ctx.view.showTransfer(formatByteCountText(session), formatByteCountText(trace), textf("%u", tries),
-                        textf("%dd/%dh", hours / 24, hours % 24));
+  ctx.view.showTransferCounts(session, trace, tries, hours);
   return kTransferBlockSize;
 }
 

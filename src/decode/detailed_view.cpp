@@ -355,6 +355,13 @@ void DetailedView::showTransfer(std::string_view session, std::string_view trace
   ShowValue(board_, label185_, days);
 }
 
+void DetailedView::showTransferCounts(uint32_t sessionBytes, uint32_t traceBytes, uint32_t tcpTries, uint16_t hours) {
+  showFormatted(transferSession_, label39_, sessionBytes, 0, [&] { return formatByteCountText(sessionBytes); });
+  showFormatted(transferTrace_, label179_, traceBytes, 0, [&] { return formatByteCountText(traceBytes); });
+  showFormatted(transferTries_, label182_, tcpTries, 0, [&] { return textf("%u", tcpTries); });
+  showFormatted(transferDays_, label185_, hours, 0, [&] { return textf("%dd/%dh", hours / 24, hours % 24); });
+}
+
 void DetailedView::showSystem(std::string_view cpuSupply, std::string_view sensor3d) {
   ShowValue(board_, label187_, cpuSupply);
   ShowValue(board_, label180_, sensor3d);

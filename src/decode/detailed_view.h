@@ -56,6 +56,9 @@ class DetailedView {
   void showTransfer(std::string_view session, std::string_view trace, std::string_view tcpTries,
                     std::string_view days);
   void showSystem(std::string_view cpuSupply, std::string_view sensor3d);
+  // The transfer block's counters (bytes of the session and the trace, TCP tries, hours since
+  // the last transfer), each formatted only when its value or its label changed.
+  void showTransferCounts(uint32_t sessionBytes, uint32_t traceBytes, uint32_t tcpTries, uint16_t hours);
   // The CAN data panel is shown exactly while the frame carried a CAN data block.
   void showCanPanel(bool canData);
 
@@ -90,7 +93,7 @@ class DetailedView {
   Formatted trackPoints_, alarms_, systemEvents_, toTest_, sinceReset_, unitDate_, unitTime_, temperature_,
       supply_, battery_, analog_[2], queue_, course_, fixSatellites_, cpuSleep_, fixTime_, fixDate_, latitude_,
       longitude_, speed_, altitude_, hdop_, gpsSatellites_, gpsHdop_, sms_, pdp_, resets_, index1_, index2_,
-      utcDiff_, startTime_;
+      utcDiff_, startTime_, transferSession_, transferTrace_, transferTries_, transferDays_;
 
   struct InputRow {
     Handle lamp, caption, letter;

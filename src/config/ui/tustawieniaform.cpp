@@ -1,5 +1,7 @@
 #include "config/ui/tustawieniaform.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +16,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QAbstractItemView>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,7 +109,12 @@ QComboBox* list(FormBuilder& b, const char* name, QWidget* parent, int chars) {
 QComboBox* outputList(FormBuilder& b, const char* name, QWidget* parent) {
   QComboBox* w = b.combo(name, parent, false);
   w->setMaxVisibleItems(24);
-  w->setMinimumContentsLength(18);
+  // Narrow enough for four input panels in a row on a screen 1200 pixels wide; the open list
+  // is as wide as its longest entry.
+  w->setMinimumContentsLength(8);
+  w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  w->view()->setTextElideMode(Qt::ElideNone);
+  w->view()->setMinimumWidth(w->fontMetrics().averageCharWidth() * 34);
   return w;
 }
 
@@ -116,8 +127,17 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   binder_ = new BoardBinder(service_.board(), this);
   FormBuilder b(*binder_, *binder_);
 
-  auto* v = new QVBoxLayout(this);
-  v->setContentsMargins(6, 6, 6, 2);
+  // The groups sit in a scroll area: on a screen narrower or lower than the window (a small
+  // laptop, 200 % scaling) they scroll instead of being cut; the buttons and the status line stay.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 2);
+  outer->setSpacing(4);
+  scroll_ = new QScrollArea(this);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  auto* content = new QWidget(scroll_);
+  auto* v = new QVBoxLayout(content);
+  v->setContentsMargins(6, 6, 6, 0);
   v->setSpacing(4);
 
   auto* inputs = new QHBoxLayout;
@@ -136,8 +156,21 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   features->addWidget(buildCan(b), 3);
   features->addWidget(buildAccelerometer(b), 3);
   features->addWidget(buildOutputLock(b), 1);
-  v->addLayout(features, 1);
-  v->addWidget(buildBottom(b));
+  v->addLayout(features);
+  v->addStretch(1);
+  // Lists take the width their panel gives them rather than their longest entry, so four input
+  // panels fit a screen 1200 pixels wide; the open list is wide enough to read every entry.
+  for (QComboBox* combo : content->findChildren<QComboBox*>()) {
+    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
+    combo->setMinimumContentsLength(std::clamp(combo->minimumContentsLength(), 8, 14));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->view()->setMinimumWidth(combo->fontMetrics().averageCharWidth() * 30);
+  }
+  scroll_->setWidget(content);
+  outer->addWidget(scroll_, 1);
+  QWidget* bottom = buildBottom(b);
+  bottom->layout()->setContentsMargins(6, 0, 6, 0);
+  outer->addWidget(bottom);
   binder_->bind(this);
 
   connectChanges();
@@ -176,7 +209,12 @@ QWidget* TUstawieniaForm::buildInput(FormBuilder& b, size_t row) {
   bold.setBold(true);
   title->setFont(bold);
   g->addWidget(title, 0, 0);
-  g->addWidget(b.combo(in.mode, panel, false), 0, 1, 1, 2);
+  QComboBox* mode = b.combo(in.mode, panel, false);
+  // As wide as the panel's rows below, not as its longest entry (the open list shows them whole).
+  mode->setMinimumContentsLength(12);
+  mode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  mode->view()->setMinimumWidth(mode->fontMetrics().averageCharWidth() * 26);
+  g->addWidget(mode, 0, 1, 1, 2);
   auto* polarity = new QHBoxLayout;
   polarity->addWidget(caption(b, in.polarityText, panel));
   polarity->addWidget(b.check(in.polarity, panel));
@@ -546,7 +584,28 @@ void TUstawieniaForm::showWindow() {
     activateWindow();
     return;
   }
+  fitToScreen();
   open();
+}
+
+void TUstawieniaForm::fitToScreen() {
+  // The whole window when the screen has room for it, otherwise the screen's free area (the
+  // groups scroll).
+  QWidget* content = scroll_->widget();
+  // The showing sequence has just hidden the groups the unit lacks: measure without them.
+  if (content->layout()) content->layout()->activate();
+  const QSize inner = content->sizeHint();
+  const int bars = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+  // The rest of the window (the buttons, the status line, the margins) as the layout wants it.
+  const int rest = layout()->sizeHint().height() - scroll_->sizeHint().height();
+  QSize wanted(inner.width() + bars, inner.height() + rest + bars);
+  wanted = wanted.expandedTo(QSize(480, 320));
+  if (const QScreen* where = screen()) {
+    const QRect free = where->availableGeometry();
+    // Leave room for the window frame the window manager adds.
+    wanted = wanted.boundedTo(QSize(free.width() - 16, free.height() - 48));
+  }
+  resize(wanted);
 }
 
 void TUstawieniaForm::Timer1Timer() {

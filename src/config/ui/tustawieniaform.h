@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QScrollArea;
 class QTimer;
 
 namespace vistrel {
@@ -81,10 +82,13 @@ class TUstawieniaForm : public QDialog {
   void connectChanges();
   void openRpmDialog();
   void openAnalogMenu(int input, const QPoint& globalPos);
+  // Sizes the window to its groups, within the screen's free area.
+  void fitToScreen();
 
   ConfigService& service_;
   BoardBinder* binder_ = nullptr;
   QTimer* timer_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace vistrel

@@ -55,6 +55,11 @@ void EventList::AddEventToList(std::string_view line, int type) {
   row.event = std::string(f.event);
   row.type = type;
   row.colour = eventRowColour(type);
+  if (rows_.size() >= kMaxEventRows) {
+    const size_t drop = rows_.size() - kMaxEventRows + kEventRowsDropStep;
+    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(drop));
+    if (listener_) listener_(Change::Trimmed);
+  }
   rows_.push_back(std::move(row));
   if (listener_) listener_(Change::Appended);
 }

@@ -4,6 +4,7 @@
 // text red for events, black for route points, grey for the rest) and keeps the last row in view.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,16 +37,23 @@ inline constexpr int kEventRowHeight = 22;
 // Text colour of a row by its event type: red for events, black for route points, grey otherwise.
 Colour eventRowColour(int type);
 
+// The list keeps at most this many rows: a unit reporting events for days with the simple view
+// shown would otherwise grow it without bound. On reaching it the oldest rows go, a step at a time.
+inline constexpr size_t kMaxEventRows = 10000;
+inline constexpr size_t kEventRowsDropStep = 1000;
+
 class EventList {
  public:
-  enum class Change { Appended, Cleared };
+  // Trimmed: the oldest rows were dropped (rows moved up), so a view shows the list anew.
+  enum class Change { Appended, Cleared, Trimmed };
   using Listener = std::function<void(Change change)>;
 
   // The simple view's visibility: the list fills only while it is shown. Unset counts as hidden.
   void setSimpleViewShown(std::function<bool()> shown) { simpleViewShown_ = std::move(shown); }
   void setListener(Listener listener) { listener_ = std::move(listener); }
 
-  // Counts the event and, while the simple view is shown, appends its row.
+  // Counts the event and, while the simple view is shown, appends its row (dropping the oldest
+  // kEventRowsDropStep rows first when the list holds kMaxEventRows).
   void AddEventToList(std::string_view line, int type);
   // Empties the list (the user double-clicked it); the running count goes on.
   void clear();

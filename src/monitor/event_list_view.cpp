@@ -17,7 +17,7 @@ EventListModel::~EventListModel() { list_.setListener({}); }
 
 void EventListModel::changed(EventList::Change change) {
   const int rows = static_cast<int>(list_.rows().size());
-  if (change == EventList::Change::Cleared || rows < shownRows_) {
+  if (change != EventList::Change::Appended || rows < shownRows_) {
     refresh_.stop();
     beginResetModel();
     shownRows_ = rows;

@@ -3,7 +3,9 @@
 // the date) give the same columns as any other line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/board.h"
 #include "common/unit_time.h"
@@ -72,6 +74,26 @@ TEST(EventListRows, ALineWithoutTimeAndDateIsShownWholeAsTheEvent) {
     EXPECT_LE(row.event.size(), std::string(line).size()) << line;
   }
   EXPECT_EQ(list.rows()[0].event, "short");
+}
+
+TEST(EventListRows, KeepsAtMostTheCapDroppingTheOldestRowsAndTellingTheView) {
+  EventList list;
+  list.setSimpleViewShown([] { return true; });
+  std::vector<EventList::Change> changes;
+  list.setListener([&](EventList::Change c) { changes.push_back(c); });
+  const size_t total = kMaxEventRows + kEventRowsDropStep + 5;
+  for (size_t i = 1; i <= total; ++i) list.AddEventToList("* 12:00:00  05-03-16 :EVENT: " + std::to_string(i), 0);
+
+  ASSERT_LE(list.rows().size(), kMaxEventRows);
+  EXPECT_EQ(list.count(), total);
+  // The newest rows stay, in order, with their running numbers; the oldest went.
+  EXPECT_EQ(list.rows().back().number, total);
+  EXPECT_EQ(list.rows().back().event, ":EVENT: " + std::to_string(total));
+  for (size_t k = 1; k < list.rows().size(); ++k) ASSERT_EQ(list.rows()[k].number, list.rows()[k - 1].number + 1);
+  EXPECT_EQ(list.rows().front().number, total - list.rows().size() + 1);
+  // Each drop is told before the append that follows it (twice here: at the cap and a step later).
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), EventList::Change::Trimmed), 2);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), EventList::Change::Appended), static_cast<long>(total));
 }
 
 }  // namespace

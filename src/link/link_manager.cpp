@@ -133,6 +133,7 @@ void LinkManager::SendStatusPoll() {
 
 void LinkManager::feed(std::span<const uint8_t> bytes) {
   if (receivedBytesTap) receivedBytesTap(bytes);
+  if (recordingTap) recordingTap(bytes);
   const uint64_t generation = transportGeneration_;
   for (uint8_t byte : bytes) {
     receiver_.FeedByte(byte);

@@ -154,6 +154,9 @@ class LinkManager : public QObject {
   // Every chunk of bytes received from the unit, whatever the transport, just before the receiver
   // is fed with it (the command line tool's capture file).
   std::function<void(std::span<const uint8_t>)> receivedBytesTap;
+  // The same for the session's recording of a capture, kept apart so that a console showing the
+  // raw bytes and a recording do not replace each other.
+  std::function<void(std::span<const uint8_t>)> recordingTap;
   // Supervision poll counts (for the log of a session and the tests).
   uint32_t pollsSent() const { return pollsSent_; }
 

@@ -258,6 +258,7 @@ void MonitorSession::connectAttempt(const std::function<void()>& attempt) {
 }
 
 void MonitorSession::connectPort(const std::string& portText) {
+  if (replaying()) return;
   Board& b = link_->board();
   b.setText(b.handle(link_controls::kPortBox), portText);
   b.setChecked(b.handle(link_controls::kConnectButton), true);
@@ -265,6 +266,11 @@ void MonitorSession::connectPort(const std::string& portText) {
 }
 
 void MonitorSession::connectButtonClicked() {
+  if (replaying()) {
+    // The replay holds the link bar; the button stays as the replay shows it.
+    link_->board().setChecked(link_->board().handle(link_controls::kConnectButton), false);
+    return;
+  }
   const bool down = link_->board().get(link_controls::kConnectButton).checked;
   const ConnectRequest request = linkBarConnectRequest(link_->board());
   if (down) connectAttempt([this, &request] { link_->SpeedButton4Click(request); });
@@ -293,6 +299,8 @@ void MonitorSession::tick() {
   link_->SupervisionTick();
   const CivilTime now = clock_->localNow();
   main_.setText(clockLabel_, strPrintf("%02d:%02d:%02d", now.hour, now.minute, now.second));
+  // A replay's bytes come last, so that what they show is not faded before it is seen once.
+  tickReplay();
 }
 
 void MonitorSession::showSimpleView() {
@@ -306,6 +314,7 @@ WindowRequest MonitorSession::hotKey(HotKey key) {
   auto enabled = [this](const char* name) { return main_.get(main_.handle(name)).enabled; };
   switch (key) {
     case HotKey::F1:
+      if (replaying()) return WindowRequest::None;
       link_->board().setChecked(link_->board().handle(link_controls::kConnectButton),
                                 !link_->board().get(link_controls::kConnectButton).checked);
       connectButtonClicked();
@@ -324,15 +333,20 @@ void MonitorSession::lacCidClicked(int height, int width) {
 }
 
 void MonitorSession::sendCommand(std::string_view command, int pollCap) {
+  // A replay shows a recorded unit; nothing is sent to it.
+  if (replaying()) return;
   link_->SendDeviceCommand(command);
   if (pollCap > 0) link_->ShortenPoll(static_cast<uint8_t>(pollCap));
 }
 
-void MonitorSession::outClicked() { link_->SendDeviceCommand(rules_.outputCommand()); }
+void MonitorSession::outClicked() {
+  if (replaying()) return;
+  link_->SendDeviceCommand(rules_.outputCommand());
+}
 
 void MonitorSession::simpleOutputClicked() {
   const std::string command = rules_.simpleOutputCommand();
-  if (!command.empty()) link_->SendDeviceCommand(command);
+  if (!command.empty() && !replaying()) link_->SendDeviceCommand(command);
 }
 
 void MonitorSession::batteryDisconnectClicked() {

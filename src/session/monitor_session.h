@@ -21,6 +21,7 @@
 #include "decode/decode_context.h"
 #include "decode/event_list.h"
 #include "decode/status_frame_handler.h"
+#include "link/capture_file.h"
 #include "link/command_line.h"
 #include "link/link_manager.h"
 #include "calibration/calibration_core.h"
@@ -28,6 +29,7 @@
 #include "session/main_controls.h"
 #include "vehicles/vehicle_database.h"
 #include "session/about_controls.h"
+#include "session/capture_replay.h"
 #include "session/counter_dialog.h"
 #include "session/driver_key_list.h"
 #include "session/main_window_rules.h"
@@ -115,6 +117,31 @@ class MonitorSession {
   // Port box dropped down.
   void refreshPortList() { link_->RefreshPortList(); }
 
+  // --- Recording and replaying captures.
+  // "Nagrywaj...": every byte received from now on goes to a capture file named after the unit
+  // (its identification when known, else the port box text). False with `error` set when the file
+  // cannot be created or a replay runs.
+  bool startRecording(const std::string& path, std::string& error);
+  // Ends the recording; false when a write failed (the file is then incomplete).
+  bool stopRecording();
+  bool recording() const { return recorder_ != nullptr; }
+  // "Odtwórz zapis...": disconnects the unit and feeds the capture into the window as if a unit
+  // sent it, paced by tick(). While it runs the link bar shows the replay instead of a port and
+  // every control that would send to a unit is disabled. False with `error` set when the file is
+  // not a readable capture (nothing changes then).
+  bool startReplay(const std::string& path, std::string& error);
+  // The same over any byte source (tests); `name` is shown in the port box.
+  bool startReplay(CaptureSource source, const std::string& name, std::string& error);
+  // Ends the replay and gives the link bar and the command controls back.
+  void stopReplay();
+  bool replaying() const { return replay_ != nullptr; }
+  void setReplaySpeed(ReplaySpeed speed);
+  ReplaySpeed replaySpeed() const { return replaySpeed_; }
+  // The running replay, else null.
+  const CaptureReplay* replay() const { return replay_.get(); }
+  // The controls a replay disables because they send to the unit or open the link.
+  static const std::vector<std::pair<bool, const char*>>& replayLockedControls();
+
   // --- The 200 ms refresh: simple view, driver key caption, fading, link supervision; the clock.
   void tick();
   static constexpr int kTickIntervalMs = 200;
@@ -129,6 +156,9 @@ class MonitorSession {
   // F1 toggles the connect button; F5, F8 and F9 ask for their window only while their button is
   // enabled. The keys are consumed either way.
   WindowRequest hotKey(HotKey key);
+  // The configuration window opens only while a unit (or a demonstration) has identified itself;
+  // its buttons and F9 do nothing before that.
+  bool configurationAvailable() const { return identity().known(); }
   // Window background double click: every highlight ends at once.
   void backgroundDoubleClicked();
   // "Lac/Cid": the window size to the system console.
@@ -217,6 +247,11 @@ class MonitorSession {
   // Runs a connect attempt and explains a refused serial device.
   void connectAttempt(const std::function<void()>& attempt);
   void sendCommand(std::string_view command, int pollCap);
+  bool beginReplay(std::unique_ptr<CaptureReplay> replay, const std::string& name, std::string& error);
+  void lockForReplay();
+  void keepReplayLock();
+  void unlockAfterReplay();
+  void tickReplay();
 
   MonitorSessionOptions options_;
   // Every core's message boxes go through this: those asked for while a frame is handled wait for
@@ -250,6 +285,13 @@ class MonitorSession {
   Board wiring_{wiringCatalogue()};
   Board::Handle checkBox2_, clockLabel_;
   uint64_t ticks_ = 0;
+  std::unique_ptr<CaptureWriter> recorder_;
+  std::function<void(std::span<const uint8_t>)> tapBeforeRecording_;
+  std::unique_ptr<CaptureReplay> replay_;
+  ReplaySpeed replaySpeed_ = ReplaySpeed::Normal;
+  // What the locked controls' enabled state is to be once the replay ends (true: enabled).
+  std::vector<bool> replayLockSaved_;
+  std::string portTextBeforeReplay_, connectCaptionBeforeReplay_;
 };
 
 }  // namespace vistrel

@@ -60,6 +60,7 @@ bool MonitorSession::rawServiceAllowed() const {
 }
 
 bool MonitorSession::serviceButtonClicked(ServiceButton button) {
+  if (replaying()) return false;
   switch (button) {
     case ServiceButton::Modem:
     case ServiceButton::Gps:

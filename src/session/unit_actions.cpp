@@ -56,6 +56,8 @@ MessageRequest warningQuestion(std::string text, std::string caption) {
 }  // namespace
 
 bool MonitorSession::activeUnit() const {
+  // A replayed unit is only shown: its counters cannot be set.
+  if (replaying()) return false;
   return (identity().known() && link_->LinkAlive()) || link_->DemoCode() != 0;
 }
 
@@ -86,7 +88,7 @@ void MonitorSession::gpsDistanceClicked() {
 }
 
 void MonitorSession::phoneNumberClicked() {
-  if (!identity().known() || !link_->LinkAlive() || !options_.messages) return;
+  if (replaying() || !identity().known() || !link_->LinkAlive() || !options_.messages) return;
   if (options_.messages->show(warningQuestion(kWhoIsQuestion, kWhoIsCaption)) != MessageAnswer::Ok) return;
   link_->SendDeviceCommand(kWhoIsCommand);
 }

@@ -181,7 +181,9 @@ void TForm1::request(WindowRequest request) {
   switch (request) {
     case WindowRequest::Report: if (openReport) openReport(); break;
     case WindowRequest::Calibration: if (openCalibration) openCalibration(); break;
-    case WindowRequest::Configuration: if (openConfiguration) openConfiguration(); break;
+    case WindowRequest::Configuration:
+      if (openConfiguration && session_.configurationAvailable()) openConfiguration();
+      break;
     case WindowRequest::None: break;
   }
 }

@@ -79,9 +79,11 @@ TEST_F(MonitorSessionTest, F1StartsAndEndsADemonstration) {
   auto s = make();
   Board& link = s->linkBoard();
   link.setText(link.handle("ComboBox2"), "VO-660");
+  EXPECT_FALSE(s->configurationAvailable());  // no unit has identified itself yet
   s->hotKey(HotKey::F1);
   EXPECT_TRUE(link.get("SpeedButton4").checked);
   EXPECT_EQ(s->link().DemoCode(), 'H');
+  EXPECT_TRUE(s->configurationAvailable());
   EXPECT_EQ(c(*s, "Label120").text, "DA-606");
   // Model 'H': tachograph and MobileEye panels.
   EXPECT_TRUE(c(*s, "TachoPanel").visible);

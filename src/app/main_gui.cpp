@@ -5,9 +5,11 @@
 //   --settings FILE   the settings file instead of ~/.config/Vistrel/Vistrel.ini (also $VISTREL_SETTINGS)
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,30 @@ std::string fromEnv(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
 }
+
+// Reports the first paint of the window it watches, once.
+class StartReport : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !done_) {
+      done_ = true;
+      const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::system_clock::now().time_since_epoch()).count();
+      long rssKb = -1;
+      if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+          if (std::sscanf(line, "VmRSS: %ld", &rssKb) == 1) break;
+        std::fclose(f);
+      }
+      std::fprintf(stderr, "vistrel: first paint at %lld ns, resident %ld kB\n", ns, rssKb);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -81,6 +107,11 @@ int main(int argc, char** argv) {
 
   vistrel::TForm1 window(session, formOptions);
   messages.setParent(&window);
+  // VISTREL_REPORT_START=1: on the window's first paint, tell stderr the wall-clock time (ns since
+  // the epoch) and the resident memory then, with every window of the program created
+  // (scripts/measure-gui reads it).
+  StartReport startReport;
+  if (!fromEnv("VISTREL_REPORT_START").empty()) window.installEventFilter(&startReport);
   window.show();
   if (connect) {
     QTimer::singleShot(0, &window, [&session] {

@@ -1,6 +1,7 @@
 #include "monitor/console_area.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -87,6 +88,19 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   plotsButton_ = new QPushButton(bar);
   plotsButton_->setObjectName(QString::fromLatin1(mc::kPlotsButton));
   h->addWidget(plotsButton_);
+  // Recording and replaying captures.
+  auto* record = new QPushButton(bar);
+  record->setObjectName(QString::fromLatin1(mc::kRecordButton));
+  record->setCheckable(true);
+  auto* replay = new QPushButton(bar);
+  replay->setObjectName(QString::fromLatin1(mc::kReplayButton));
+  replay->setCheckable(true);
+  auto* speed = new QComboBox(bar);
+  speed->setObjectName(QString::fromLatin1(mc::kReplaySpeedBox));
+  h->addSpacing(8);
+  h->addWidget(record);
+  h->addWidget(replay);
+  h->addWidget(speed);
   v->addWidget(bar);
 
   // The consoles.
@@ -109,7 +123,8 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   memos_[2]->setFont(mono);
   v->addWidget(split, 1);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save, plotsButton_})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save, plotsButton_,
+                                                    record, replay, speed})
     binder_.bind(w);
   bar->setAutoFillBackground(false);
   binder_.bind(bar);
@@ -157,6 +172,67 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   plotSeries_ = std::make_unique<PlotSeries>(&systemMsSinceEpoch);
   plotFeed_ = std::make_unique<PlotFeed>(session_.link().dispatcher(), session_.decode().snapshot, *plotSeries_);
   connect(plotsButton_, &QPushButton::clicked, this, &ConsoleArea::showPlots);
+
+  // The binder has put the user's choice on the board before these run.
+  connect(record, &QPushButton::clicked, this, &ConsoleArea::recordClicked);
+  connect(replay, &QPushButton::clicked, this, &ConsoleArea::replayClicked);
+  connect(speed, &QComboBox::currentIndexChanged, this, [this] { session_.replaySpeedChosen(); });
+}
+
+void ConsoleArea::showCaptureError(const std::string& text) {
+  MessageSink* messages = session_.messages();
+  if (text.empty() || !messages) return;
+  MessageRequest request;
+  request.text = text;
+  request.caption = kSaveFailedCaption;
+  request.icon = MessageIcon::Error;
+  messages->show(request);
+}
+
+void ConsoleArea::recordClicked() {
+  if (session_.recording()) {
+    if (!session_.stopRecording()) showCaptureError("Zapis nagrania nie powiódł się; plik jest niepełny");
+    binder_.flush();
+    return;
+  }
+  Board& link = session_.linkBoard();
+  std::string dir = link.get(link.handle(link_controls::kLogDir)).text;
+  if (dir.empty()) dir = QDir::currentPath().toStdString();
+  const std::string suggested =
+      dir + "/zapis_" + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")).toStdString() + ".cap";
+  std::string path;
+  if (chooseRecordFile) {
+    path = chooseRecordFile(suggested);
+  } else {
+    path = QFileDialog::getSaveFileName(window(), QString::fromUtf8("Nagrywaj"), qs(suggested),
+                                        QString::fromUtf8("Zapisy sesji (*.cap)"))
+               .toStdString();
+  }
+  std::string error;
+  if (!session_.startRecording(path, error)) showCaptureError(error);
+  binder_.flush();
+}
+
+void ConsoleArea::replayClicked() {
+  if (session_.replaying()) {
+    session_.stopReplay();
+    binder_.flush();
+    return;
+  }
+  Board& link = session_.linkBoard();
+  std::string dir = link.get(link.handle(link_controls::kLogDir)).text;
+  if (dir.empty()) dir = QDir::currentPath().toStdString();
+  std::string path;
+  if (chooseReplayFile) {
+    path = chooseReplayFile(dir);
+  } else {
+    path = QFileDialog::getOpenFileName(window(), QString::fromUtf8("Odtwórz zapis"), qs(dir),
+                                        QString::fromUtf8("Zapisy sesji (*.cap);;Wszystkie pliki (*)"))
+               .toStdString();
+  }
+  std::string error;
+  if (!session_.startReplay(path, error)) showCaptureError(error);
+  binder_.flush();
 }
 
 void ConsoleArea::showPlots() {

@@ -12,6 +12,7 @@
 #include <string>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -56,6 +57,10 @@ class ConsoleArea : public QWidget {
   bool saveConsoles(const std::string& base);
   // Asks for the base name of "Zapisz konsole..." (a file dialog; tests replace it).
   std::function<std::string(const std::string& suggested)> chooseSaveBase;
+  // Ask for the capture file of "Nagrywaj..." and of "Odtwórz zapis..." (file dialogs; tests
+  // replace them). An empty answer means the user cancelled.
+  std::function<std::string(const std::string& suggested)> chooseRecordFile;
+  std::function<std::string(const std::string& directory)> chooseReplayFile;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,6 +74,9 @@ class ConsoleArea : public QWidget {
   void setStamps(bool on);
   void setRawBytes(bool on);
   void saveClicked();
+  void recordClicked();
+  void replayClicked();
+  void showCaptureError(const std::string& text);
 
   MonitorSession& session_;
   BoardBinder& binder_;

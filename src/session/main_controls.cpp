@@ -265,6 +265,9 @@ constexpr ControlSpec kControls[] = {
     {kRawBytesConsole, K::Memo, "", {}, false},
     {kSaveConsolesButton, K::Button, "Zapisz konsole...", "Zapisz obie konsole do plików"},
     {kPlotsButton, K::Button, "Wykresy...", "Wykresy napięć, wejść analogowych, sond RS-485 i prędkości"},
+    {kRecordButton, K::Toggle, "Nagrywaj...", "Nagrywaj bajty odebrane od nadajnika do pliku zapisu"},
+    {kReplayButton, K::Toggle, "Odtwórz zapis...", "Odtwórz zapis sesji w oknie zamiast nadajnika"},
+    {kReplaySpeedBox, K::ComboBox, "1x", "Tempo odtwarzania zapisu"},
 
     // Link bar.
     {kLinkPanel, K::Panel, ""},

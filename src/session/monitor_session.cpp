@@ -212,6 +212,7 @@ void MonitorSession::start() {
   if (switches_.FreeCommandBox) rules_.applyFreeCommandButton();
 
   fillServiceLists();
+  fillReplaySpeeds();
   // No unit yet, so no report, except in service mode.
   main_.setEnabled(main_.handle(main_controls::kReportButton), switches_.ServiceMode);
   link_->RefreshPortList();

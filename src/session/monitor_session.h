@@ -136,6 +136,11 @@ class MonitorSession {
   void stopReplay();
   bool replaying() const { return replay_ != nullptr; }
   void setReplaySpeed(ReplaySpeed speed);
+  // The replay pace box changed: its position picks the speed (in the order of kReplaySpeeds).
+  void replaySpeedChosen();
+  // The pace box's entries and the speeds they stand for.
+  static constexpr ReplaySpeed kReplaySpeeds[] = {ReplaySpeed::Normal, ReplaySpeed::Ten, ReplaySpeed::Fastest,
+                                                  ReplaySpeed::Paused};
   ReplaySpeed replaySpeed() const { return replaySpeed_; }
   // The running replay, else null.
   const CaptureReplay* replay() const { return replay_.get(); }
@@ -247,6 +252,7 @@ class MonitorSession {
   // Runs a connect attempt and explains a refused serial device.
   void connectAttempt(const std::function<void()>& attempt);
   void sendCommand(std::string_view command, int pollCap);
+  void fillReplaySpeeds();
   bool beginReplay(std::unique_ptr<CaptureReplay> replay, const std::string& name, std::string& error);
   void lockForReplay();
   void keepReplayLock();

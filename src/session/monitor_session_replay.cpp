@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 
 #include "common/cp1250.h"
 #include "session/monitor_session.h"
@@ -16,6 +17,8 @@ constexpr char kReplayCaption[] = "Odtwarzanie";
 constexpr char kReplayEndedLine[] = "Koniec odtwarzania zapisu: ";
 constexpr char kReplayDamagedLine[] = "Zapis uszkodzony, odtwarzanie przerwane: ";
 constexpr char kReplayBusy[] = "trwa odtwarzanie zapisu";
+constexpr const char* kReplaySpeedNames[] = {"1x", "10x", "Najszybciej", "Pauza"};
+static_assert(std::size(kReplaySpeedNames) == std::size(MonitorSession::kReplaySpeeds));
 
 }  // namespace
 
@@ -50,11 +53,19 @@ const std::vector<std::pair<bool, const char*>>& MonitorSession::replayLockedCon
       {false, main_controls::kSimpleFirmwareUpdateButton},
       {false, main_controls::kTestEventButton},
       {false, main_controls::kTachoDataButton},
+      {false, main_controls::kRecordButton},
   };
   return controls;
 }
 
 bool MonitorSession::startRecording(const std::string& path, std::string& error) {
+  // The record button shows whether a recording runs, whatever happens here.
+  const Board::Handle button = main_.handle(main_controls::kRecordButton);
+  main_.setChecked(button, recording());
+  if (path.empty()) {
+    error.clear();  // no file chosen: nothing to report
+    return false;
+  }
   if (replaying()) {
     error = kReplayBusy;
     return false;
@@ -68,6 +79,9 @@ bool MonitorSession::startRecording(const std::string& path, std::string& error)
   auto writer = std::make_unique<CaptureWriter>();
   if (!writer->open(path, header, error)) return false;
   recorder_ = std::move(writer);
+  main_.setChecked(main_.handle(main_controls::kRecordButton), true);
+  // A replay would only show what is being recorded.
+  main_.setEnabled(main_.handle(main_controls::kReplayButton), false);
   link_->recordingTap = [writer = recorder_.get(), started = std::chrono::steady_clock::now()](
                             std::span<const uint8_t> bytes) {
     const auto ms =
@@ -79,6 +93,8 @@ bool MonitorSession::startRecording(const std::string& path, std::string& error)
 
 bool MonitorSession::stopRecording() {
   link_->recordingTap = nullptr;
+  main_.setChecked(main_.handle(main_controls::kRecordButton), false);
+  main_.setEnabled(main_.handle(main_controls::kReplayButton), true);
   if (!recorder_) return true;
   const bool ok = recorder_->close();
   recorder_.reset();
@@ -86,12 +102,18 @@ bool MonitorSession::stopRecording() {
 }
 
 bool MonitorSession::startReplay(const std::string& path, std::string& error) {
+  main_.setChecked(main_.handle(main_controls::kReplayButton), replaying());
+  if (path.empty()) {
+    error.clear();  // no file chosen: nothing to report
+    return false;
+  }
   auto replay = std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
   if (!replay->open(path, error)) return false;
   return beginReplay(std::move(replay), std::filesystem::path(path).filename().string(), error);
 }
 
 bool MonitorSession::startReplay(CaptureSource source, const std::string& name, std::string& error) {
+  main_.setChecked(main_.handle(main_controls::kReplayButton), replaying());
   auto replay = std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
   if (!replay->open(std::move(source), error)) return false;
   return beginReplay(std::move(replay), name, error);
@@ -111,6 +133,7 @@ bool MonitorSession::beginReplay(std::unique_ptr<CaptureReplay> replay, const st
   // The capture's frames answer requests this session never sent.
   link_->dispatcher().setAcceptAnyRequestId(true);
   lockForReplay();
+  main_.setChecked(main_.handle(main_controls::kReplayButton), true);
   Board& bar = link_->board();
   portTextBeforeReplay_ = bar.get(link_controls::kPortBox).text;
   connectCaptionBeforeReplay_ = bar.get(link_controls::kConnectButton).text;
@@ -130,6 +153,21 @@ void MonitorSession::stopReplay() {
   bar.setText(bar.handle(link_controls::kConnectButton), connectCaptionBeforeReplay_);
   bar.setText(bar.handle(link_controls::kPortBox), portTextBeforeReplay_);
   unlockAfterReplay();
+  main_.setChecked(main_.handle(main_controls::kReplayButton), false);
+}
+
+void MonitorSession::fillReplaySpeeds() {
+  Control& box = main_.edit(main_controls::kReplaySpeedBox);
+  box.items.assign(std::begin(kReplaySpeedNames), std::end(kReplaySpeedNames));
+  const auto at = std::find(std::begin(kReplaySpeeds), std::end(kReplaySpeeds), replaySpeed_);
+  box.position = static_cast<int>(at - std::begin(kReplaySpeeds));
+  box.text = box.items[static_cast<size_t>(box.position)];
+}
+
+void MonitorSession::replaySpeedChosen() {
+  const int position = main_.get(main_controls::kReplaySpeedBox).position;
+  if (position < 0 || position >= static_cast<int>(std::size(kReplaySpeeds))) return;
+  setReplaySpeed(kReplaySpeeds[position]);
 }
 
 void MonitorSession::setReplaySpeed(ReplaySpeed speed) {

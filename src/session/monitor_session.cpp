@@ -179,7 +179,10 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   identification.addIdentifiedHook([this](const DeviceIdentity& unit) { rules_.AdaptToUnit(unit); });
 }
 
-MonitorSession::~MonitorSession() = default;
+MonitorSession::~MonitorSession() {
+  // A recording still running is closed before the link it listens to goes away.
+  if (link_) stopRecording();
+}
 
 void MonitorSession::applySettings(const MainSettings& settings) {
   applyMainSettings(settings, main_, link_->board());

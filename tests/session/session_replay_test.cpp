@@ -256,3 +256,26 @@ TEST(SessionReplay, StopsAtDamageOrRefusesAFileThatIsNoCapture) {
 
 }  // namespace
 }  // namespace vistrel
+
+namespace vistrel {
+namespace {
+
+TEST(SessionRecording, AWindowClosedWhileRecordingLeavesACompleteCapture) {
+  test::TempDir dir;
+  FakeClock clock;
+  RecordingMessageSink messages;
+  const std::string path = dir.file("closed.cap");
+  {
+    auto session = makeSession(clock, messages);
+    std::string error;
+    ASSERT_TRUE(session->startRecording(path, error)) << error;
+  }
+  const std::string text = test::readFileBytes(path);
+  CaptureReader reader(memoryCaptureSource(asBytes(text)));
+  ASSERT_TRUE(reader.readHeader()) << reader.error();
+  CaptureChunk chunk;
+  EXPECT_EQ(reader.next(chunk), CaptureReader::Next::End) << reader.error();
+}
+
+}  // namespace
+}  // namespace vistrel

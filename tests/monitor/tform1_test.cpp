@@ -96,7 +96,7 @@ TEST_F(TForm1Test, F5WithTheReportButtonDisabledDoesNothingAndNeverReachesTheFoc
   EXPECT_EQ(counter.presses, 1);
 }
 
-TEST_F(TForm1Test, F8AndF9OpenTheirWindowsOnlyWhileTheirButtonsAreEnabled) {
+TEST_F(TForm1Test, F8AndF9OpenTheirWindowsOnlyWhileTheirButtonsAreEnabledAndF9OnlyForAnIdentifiedUnit) {
   MonitorWindow w(settings);
   int calibration = 0, configuration = 0;
   w.form->openCalibration = [&] { ++calibration; };
@@ -104,6 +104,10 @@ TEST_F(TForm1Test, F8AndF9OpenTheirWindowsOnlyWhileTheirButtonsAreEnabled) {
   QTest::keyClick(w.form.get(), Qt::Key_F8);
   QTest::keyClick(w.form.get(), Qt::Key_F9);
   EXPECT_EQ(calibration, 1);
+  EXPECT_EQ(configuration, 0);  // no unit has identified itself yet
+  w.session->connectPort("VO-660");  // a demonstration identifies itself at once
+  w.settle();
+  QTest::keyClick(w.form.get(), Qt::Key_F9);
   EXPECT_EQ(configuration, 1);
   Board& main = w.session->mainBoard();
   main.setEnabled(main.handle("SpeedButton5"), false);

@@ -14,57 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {
 namespace {
 
+using test::Child;
+using test::splitLines;
 using test::TempDir;
 using test::waitUntil;
 
 const QString kCli = QStringLiteral(VISTREL_BINARY_DIR "/vistrel-cli");
 const QString kSim = QStringLiteral(VISTREL_BINARY_DIR "/vistrel-sim");
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) nl = text.size();
-    lines.push_back(text.substr(pos, nl - pos));
-    pos = nl + 1;
-  }
-  return lines;
-}
-
-// A program in the background, ended when the test ends.
-class Child {
- public:
-  Child(const QString& program, const QStringList& args) {
-    p_.setProcessChannelMode(QProcess::SeparateChannels);
-    p_.start(program, args);
-    p_.waitForStarted(5000);
-  }
-  ~Child() {
-    if (p_.state() == QProcess::NotRunning) return;
-    p_.terminate();
-    if (!p_.waitForFinished(3000)) p_.kill();
-    p_.waitForFinished(1000);
-  }
-  bool finish(int ms) {
-    if (p_.waitForFinished(ms)) return true;
-    p_.kill();
-    p_.waitForFinished(1000);
-    return false;
-  }
-  int exitCode() const { return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1; }
-  std::string out() { return p_.readAllStandardOutput().toStdString(); }
-  std::string err() { return p_.readAllStandardError().toStdString(); }
-
- private:
-  QProcess p_;
-};
 
 struct CliRun {
   int exitCode = -1;

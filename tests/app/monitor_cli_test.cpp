@@ -15,64 +15,20 @@
 #include <vector>
 
 #include "link/capture_file.h"
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
 
 namespace vistrel {
 namespace {
 
+using test::Child;
+using test::splitLines;
 using test::TempDir;
 using test::waitUntil;
 
 const QString kCli = QStringLiteral(VISTREL_BINARY_DIR "/vistrel-cli");
 const QString kSim = QStringLiteral(VISTREL_BINARY_DIR "/vistrel-sim");
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) nl = text.size();
-    lines.push_back(text.substr(pos, nl - pos));
-    pos = nl + 1;
-  }
-  return lines;
-}
-
-// A program started in the background; ended (terminated, then killed) when the test ends.
-class Child {
- public:
-  Child(const QString& program, const QStringList& args) {
-    p_.setProcessChannelMode(QProcess::SeparateChannels);
-    p_.start(program, args);
-    p_.waitForStarted(5000);
-  }
-  ~Child() {
-    if (p_.state() == QProcess::NotRunning) return;
-    p_.terminate();
-    if (!p_.waitForFinished(3000)) p_.kill();
-    p_.waitForFinished(1000);
-  }
-  // Waits for the end; false when it did not end in time (it is then killed).
-  bool finish(int ms) {
-    if (p_.waitForFinished(ms)) return true;
-    p_.kill();
-    p_.waitForFinished(1000);
-    return false;
-  }
-  int exitCode() const { return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1; }
-  // Everything the program printed so far.
-  std::vector<std::string> outLines() {
-    if (p_.state() == QProcess::Running) p_.waitForReadyRead(200);
-    out_ += p_.readAllStandardOutput().toStdString();
-    return splitLines(out_);
-  }
-  std::string err() { return p_.readAllStandardError().toStdString(); }
-
- private:
-  QProcess p_;
-  std::string out_;
-};
 
 struct CliRun {
   int exitCode = -1;

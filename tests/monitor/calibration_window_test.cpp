@@ -214,19 +214,12 @@ TEST_F(CalibrationWindowTest, EveryControlOfTheCatalogueHasItsWidget) {
 class CalibrationSimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim.setProgram(QString::fromUtf8(VISTREL_BINARY_DIR "/vistrel-sim"));
-    sim.setArguments({"--pty", "--model", "A", "--firmware", "3.45", "--serial", "654321", "--exit-after", "60"});
-    sim.start();
-    ASSERT_TRUE(sim.waitForStarted(3000)) << "vistrel-sim did not start";
-    ASSERT_TRUE(MonitorWindow::waitFor([&] { return sim.canReadLine(); }, 3000)) << "no pty path from vistrel-sim";
-    pty = QString::fromUtf8(sim.readLine()).trimmed();
-  }
-  void TearDown() override {
-    sim.kill();
-    sim.waitForFinished(2000);
+    std::string error;
+    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.45", "--serial", "654321", "--exit-after", "60"}, error)) << error;
+    pty = sim.pty();
   }
   TempDir dir;
-  QProcess sim;
+  test::SimulatorOnPty sim;
   QString pty;
 };
 

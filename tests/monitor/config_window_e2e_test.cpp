@@ -41,23 +41,15 @@ std::string readFile(const std::string& path) {
 class ConfigWindowE2eTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim.setProgram(QString::fromUtf8(VISTREL_BINARY_DIR "/vistrel-sim"));
-    sim.setArguments({"--pty", "--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40",
-                      "--config-dump", QString::fromStdString(dump)});
-    sim.start();
-    ASSERT_TRUE(sim.waitForStarted(3000)) << "vistrel-sim did not start";
-    ASSERT_TRUE(MonitorWindow::waitFor([&] { return sim.canReadLine(); }, 3000)) << "no pty path from vistrel-sim";
-    pty = QString::fromUtf8(sim.readLine()).trimmed();
-    ASSERT_TRUE(pty.startsWith("/dev/")) << pty.toStdString();
-  }
-  void TearDown() override {
-    sim.kill();
-    sim.waitForFinished(2000);
+    std::string error;
+    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40",
+                      "--config-dump", QString::fromStdString(dump)}, error)) << error;
+    pty = sim.pty();
   }
 
   test::TempDir dir;
   std::string dump = dir.file("image.txt");
-  QProcess sim;
+  test::SimulatorOnPty sim;
   QString pty;
 };
 

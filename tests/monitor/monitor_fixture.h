@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +68,35 @@ class MonitorWindow {
   RecordingMessageSink messages;
   std::unique_ptr<MonitorSession> session;
   std::unique_ptr<TForm1> form;
+};
+
+// The unit simulator on a pseudo-terminal for the end-to-end window tests: started with the given
+// switches (after "--pty"), its pty path read from its first output line, killed when the test ends.
+class SimulatorOnPty {
+ public:
+  SimulatorOnPty() = default;
+  SimulatorOnPty(const SimulatorOnPty&) = delete;
+  SimulatorOnPty& operator=(const SimulatorOnPty&) = delete;
+  ~SimulatorOnPty() {
+    process_.kill();
+    process_.waitForFinished(2000);
+  }
+  // Starts it; false (with the reason in `error`) when it did not start or named no pty.
+  bool start(const QStringList& switches, std::string& error) {
+    process_.setProgram(QString::fromUtf8(VISTREL_BINARY_DIR "/vistrel-sim"));
+    process_.setArguments(QStringList{"--pty"} + switches);
+    process_.start();
+    if (!process_.waitForStarted(3000)) return error = "vistrel-sim did not start", false;
+    if (!MonitorWindow::waitFor([&] { return process_.canReadLine(); }, 3000)) return error = "no pty path from vistrel-sim", false;
+    pty_ = QString::fromUtf8(process_.readLine()).trimmed();
+    if (!pty_.startsWith("/dev/")) return error = "not a pty path: " + pty_.toStdString(), false;
+    return true;
+  }
+  const QString& pty() const { return pty_; }
+
+ private:
+  QProcess process_;
+  QString pty_;
 };
 
 }  // namespace vistrel::test

@@ -201,19 +201,12 @@ TEST_F(ReportWindowTest, EveryControlOfTheCatalogueHasItsWidget) {
 class ReportSimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim.setProgram(QString::fromUtf8(VISTREL_BINARY_DIR "/vistrel-sim"));
-    sim.setArguments({"--pty", "--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40"});
-    sim.start();
-    ASSERT_TRUE(sim.waitForStarted(3000)) << "vistrel-sim did not start";
-    ASSERT_TRUE(MonitorWindow::waitFor([&] { return sim.canReadLine(); }, 3000)) << "no pty path from vistrel-sim";
-    pty = QString::fromUtf8(sim.readLine()).trimmed();
-  }
-  void TearDown() override {
-    sim.kill();
-    sim.waitForFinished(2000);
+    std::string error;
+    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40"}, error)) << error;
+    pty = sim.pty();
   }
   test::TempDir dir;
-  QProcess sim;
+  test::SimulatorOnPty sim;
   QString pty;
 };
 

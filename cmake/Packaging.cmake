@@ -67,8 +67,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 
-# The package test: builds the .deb, unpacks it into a temporary tree and checks the files.
-if(VISTREL_TESTS)
+# The package test: builds the .deb, unpacks it into a temporary tree and checks the files. Only a
+# build with the window and without sanitizers makes the package that is shipped.
+if(VISTREL_TESTS AND VISTREL_GUI AND NOT VISTREL_SANITIZE)
   add_test(NAME package_contents
            COMMAND ${CMAKE_SOURCE_DIR}/tests/package/package_test.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(package_contents PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 900)

@@ -338,6 +338,10 @@ long residentKb() {
 // Anyone can reach the remote port: 50 MB of text lines sent to it leave the process about as
 // large as it was, and a unit dialling in next is served as usual.
 TEST_F(RemoteLink, AFloodOfTextLinesCostsNoLastingMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing there.
+  GTEST_SKIP() << "resident memory is not meaningful under AddressSanitizer";
+#endif
   listen();
   {
     // Warm up: the consoles filled once, so the measurement sees growth, not first use.

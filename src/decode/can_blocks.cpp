@@ -40,8 +40,8 @@ struct Block {
 // The text is formatted only when the raw value (or the label's text) changed since the last frame.
 template <typename F>
 void showOptional(Board& board, Board::Handle label, std::optional<uint32_t> v, F&& text,
-                  const std::source_location where = std::source_location::current()) {
-  showMemoized(board, label, memoKey(v, where), [&] { return v ? text(*v) : ShortText(); });
+                  uint32_t line = __builtin_LINE()) {
+  showMemoized(board, label, memoKey(v, line), [&] { return v ? text(*v) : ShortText(); });
 }
 
 void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t values) {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
-#include <source_location>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +53,9 @@ void showMemoized(Board& board, Board::Handle label, uint64_t key, Format&& form
   }
 }
 
-// The key of an optional 32-bit raw value shown from one place in the code.
-inline uint64_t memoKey(std::optional<uint32_t> v, const std::source_location& where) {
-  return (static_cast<uint64_t>(where.line()) << 33) | (v ? (uint64_t{1} << 32) | *v : 0);
+// The key of an optional 32-bit raw value shown from one place in the code (its source line).
+inline uint64_t memoKey(std::optional<uint32_t> v, uint32_t line) {
+  return (static_cast<uint64_t>(line) << 33) | (v ? (uint64_t{1} << 32) | *v : 0);
 }
 
 }  // namespace vistrel

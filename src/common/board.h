@@ -1,6 +1,6 @@
 // Control boards: the state of a window's named controls, kept in the core.
 //
-// The product's display rules are stated in terms of named controls ("Label135" text, a lamp's
+// The product's display rules are stated in terms of named controls (a label's text, a lamp's
 // colour, a caption greyed with tag 1, a panel hidden). Each window has one Board holding a Control
 // record per control name; decoders and window logic write to it, tests read it by name, the
 // command line tool dumps it as JSON, and the GUI binds real widgets (objectName = control name) to

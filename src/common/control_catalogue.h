@@ -36,7 +36,7 @@ enum class ControlKind : uint8_t {
 
 // One catalogue entry. Only the name and kind are required; the rest is the start-up state.
 struct ControlSpec {
-  std::string_view name;        // the product's control name, e.g. "SpeedButton4"
+  std::string_view name;        // the product's control name, as the window names its widget
   ControlKind kind;
   std::string_view text = {};   // caption or initial text, UTF-8
   std::string_view hint = {};   // tooltip, UTF-8

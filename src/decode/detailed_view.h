@@ -62,7 +62,7 @@ class DetailedView {
   // The CAN data panel is shown exactly while the frame carried a CAN data block.
   void showCanPanel(bool canData);
 
-  // The counter label ("Label193"), whose text the configuration window's counter display copies.
+  // The counter label (main_controls::kCounter), whose text the configuration window's counter display copies.
   Handle counterLabel() const { return label193_; }
 
   // The labels FadeStep fades, in order (a label listed twice fades twice). The CAN, MobileEye and

@@ -49,11 +49,18 @@ Bytes statusPayload(int i, char subkind, bool full) {
   b.eventCode(static_cast<uint8_t>((i * 37) & 0xFF)).parameter(static_cast<uint8_t>(i % 5)).recordTime(when);
   b.inputLines(static_cast<uint8_t>(0x11 ^ (i / 64 % 2))).stateFlags(0x91);
   b.supplyByte(0x65).batteryByte(0x21).analog(static_cast<uint16_t>(500 + i % 4), 600).temperature(21);
-  b.modem(8, false, true, true).gsm(static_cast<uint8_t>(18 + i / 50 % 2), 1, true).satellitesNow(9, 1).statusByte3(0x0B);
+  b.modem(8, false, true, true)
+      .gsm(static_cast<uint8_t>(18 + i / 50 % 2), 1, true)
+      .satellitesNow(9, 1)
+      .statusByte3(0x0B);
   b.ageCode(0x000101).latitude(521234567 + i * 16).longitude(210000000).speed(static_cast<uint8_t>(60 + i / 10 % 5));
   b.positionByte(3, 0x2C).positionByte(8, 0x41).positionByte(12, 0x2D).positionByte(13, 90);
   b.smsSent(12005).pdpActivations(17).resetCounter(3).secondsSinceReset(86400 + i).secondsToTest(3600 - i % 3600);
-  b.trackPoints(1000 + i).alarmCounter(2).systemEvents(40).startTime(when - 86400).loggerIndexes(0x100 + i % 4096, 0x200);
+  b.trackPoints(1000 + i)
+      .alarmCounter(2)
+      .systemEvents(40)
+      .startTime(when - 86400)
+      .loggerIndexes(0x100 + i % 4096, 0x200);
   b.accessoryWord(0x0500000A).cpuLoad(30);
   b.extension(0x00, 12345 + i / 100, 0x04);
   if (!full) return b.systemBlock(0x00, 0x80).build();
@@ -212,10 +219,11 @@ bool replayTwoGigabytes(const char* self) {
   fs::remove_all(dir);
   const double rate = static_cast<double>(total) / seconds;
   const double cpuRate = cpu > 0 ? static_cast<double>(total) / cpu : 0;
-  std::printf("2 GB replay (vistrel-cli decode --quiet): exit %d, %.1f s (%.1f MB/s, %.0fx the 115200-baud line), "
-              "%.1f s of CPU (%.1f MB/s, %.0fx), peak resident memory %.1f MB\n",
-              WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, rate / 1e6, rate / kLineRate, cpu,
-              cpuRate / 1e6, cpuRate / kLineRate, static_cast<double>(peak) / 1024.0);
+  std::printf(
+      "2 GB replay (vistrel-cli decode --quiet): exit %d, %.1f s (%.1f MB/s, %.0fx the 115200-baud line), "
+      "%.1f s of CPU (%.1f MB/s, %.0fx), peak resident memory %.1f MB\n",
+      WIFEXITED(status) ? WEXITSTATUS(status) : -1, seconds, rate / 1e6, rate / kLineRate, cpu, cpuRate / 1e6,
+      cpuRate / kLineRate, static_cast<double>(peak) / 1024.0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -226,8 +234,10 @@ int main(int argc, char** argv) {
   bool twoGigabytes = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--replay-2gb") == 0) twoGigabytes = true;
-    else args.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--replay-2gb") == 0)
+      twoGigabytes = true;
+    else
+      args.push_back(argv[i]);
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

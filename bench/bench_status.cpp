@@ -93,9 +93,8 @@ void runFrames(benchmark::State& state, bool full) {
   if (r.handler.decodedFrames() != count) state.SkipWithError("a frame was not decoded");
   state.SetLabel(std::to_string(frameSize) + "-byte frames");
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsRate);
-  state.counters["x_line_max"] = benchmark::Counter(static_cast<double>(count) * static_cast<double>(frameSize) /
-                                                        kLineBytesPerSecond,
-                                                    benchmark::Counter::kIsRate);
+  state.counters["x_line_max"] = benchmark::Counter(
+      static_cast<double>(count) * static_cast<double>(frameSize) / kLineBytesPerSecond, benchmark::Counter::kIsRate);
 }
 
 void BM_StatusFrameWithAccessories(benchmark::State& state) { runFrames(state, true); }

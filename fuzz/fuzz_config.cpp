@@ -82,7 +82,8 @@ void profileRoundTrip(std::string_view text) {
   if (!loaded.ok) return;
   const ProfileLoad again = parseProfile(profileText(loaded.profile));
   if (!again.ok || !(again.profile.record == loaded.profile.record) ||
-      again.profile.modelLetter != loaded.profile.modelLetter || again.profile.rpmDivider != loaded.profile.rpmDivider) {
+      again.profile.modelLetter != loaded.profile.modelLetter ||
+      again.profile.rpmDivider != loaded.profile.rpmDivider) {
     __builtin_trap();
   }
 }

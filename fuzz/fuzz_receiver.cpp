@@ -37,10 +37,13 @@ struct Harness {
     h.decodeEvent = [](const vistrel::FrameView& v) {
       touch(v);
       switch (v.subkind) {
-        case ' ': case '!': case '"': case '#': case '$': case '%':
-          return vistrel::EventDecodeResult{0, "* event", v.subkind - 0x20};
-        default:
-          return vistrel::EventDecodeResult{-1, {}, 0};
+        case ' ':
+        case '!':
+        case '"':
+        case '#':
+        case '$':
+        case '%': return vistrel::EventDecodeResult{0, "* event", v.subkind - 0x20};
+        default: return vistrel::EventDecodeResult{-1, {}, 0};
       }
     };
     dispatcher.setEchoCommandAnswers(true);

@@ -21,8 +21,7 @@ void exercise(vistrel::VehicleDatabase& db, std::span<const uint8_t> file) {
   if (db.size() == 0) __builtin_trap();
   size_t lines = 0;
   for (const vistrel::VehicleRecord& r : db.records()) {
-    if (db.findByName(r.name) < 0 || db.findByCode(r.code) < 0 ||
-        db.findByCanCode(r.canCode16(), r.codeByte52()) < 0) {
+    if (db.findByName(r.name) < 0 || db.findByCode(r.code) < 0 || db.findByCanCode(r.canCode16(), r.codeByte52()) < 0) {
       __builtin_trap();
     }
     lines += vistrel::descriptionLines(r.description).size();

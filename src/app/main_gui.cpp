@@ -45,8 +45,9 @@ class StartReport : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !done_) {
       done_ = true;
-      const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count();
+      const long long ns =
+          std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count();
       long rssKb = -1;
       if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--press" && i + 1 < args.size()) {
       press << args[++i];
     } else if (arg == "--help" || arg == "-h") {
-      std::printf("usage: vistrel [--port TEXT] [--connect] [--press NAME] [--settings FILE] [+MVRQTZLKHWNEXDPAY] [+ACC3D] [+GPSCMD]\n");
+      std::printf(
+          "usage: vistrel [--port TEXT] [--connect] [--press NAME] [--settings FILE] [+MVRQTZLKHWNEXDPAY] [+ACC3D] "
+          "[+GPSCMD]\n");
       return 0;
     } else {
       switches.push_back(arg);
@@ -121,8 +124,10 @@ int main(int argc, char** argv) {
   }
   for (const QString& name : press) {
     QTimer::singleShot(500, &window, [&window, name] {
-      if (auto* button = window.findChild<QAbstractButton*>(name)) button->click();
-      else std::fprintf(stderr, "vistrel: no button %s to press\n", name.toLocal8Bit().constData());
+      if (auto* button = window.findChild<QAbstractButton*>(name))
+        button->click();
+      else
+        std::fprintf(stderr, "vistrel: no button %s to press\n", name.toLocal8Bit().constData());
     });
   }
   return app.exec();

@@ -216,7 +216,8 @@ CalibrationRow CalibrationCore::currentRow(int fuelLitres) const {
   CalibrationRow row;
   row.fuel = fuelLitres;
   for (int i = 0; i < kSourceCount; ++i)
-    if (board_.get(sources_[i].box).checked) row.readings[static_cast<size_t>(i)] = board_.get(sources_[i].reading).text;
+    if (board_.get(sources_[i].box).checked)
+      row.readings[static_cast<size_t>(i)] = board_.get(sources_[i].reading).text;
   row.packed = static_cast<uint32_t>(sources_[0].raw) | static_cast<uint32_t>(sources_[1].raw) << 16;
   return row;
 }
@@ -286,10 +287,16 @@ void CalibrationCore::RemarksDoubleClicked() { board_.setText(remarks_, ""); }
 
 void CalibrationCore::FormKeyDown(CalibrationKey key) {
   switch (key) {
-    case CalibrationKey::F1: if (board_.get(emptyTank_).enabled) Button5Click(); break;
-    case CalibrationKey::F2: if (board_.get(topUpButton_).enabled) Button6Click(); break;
+    case CalibrationKey::F1:
+      if (board_.get(emptyTank_).enabled) Button5Click();
+      break;
+    case CalibrationKey::F2:
+      if (board_.get(topUpButton_).enabled) Button6Click();
+      break;
     case CalibrationKey::F5: Button2Click(); break;
-    case CalibrationKey::F10: if (board_.get(save_).enabled) Button4Click(); break;
+    case CalibrationKey::F10:
+      if (board_.get(save_).enabled) Button4Click();
+      break;
   }
 }
 
@@ -343,7 +350,8 @@ void CalibrationCore::beep() {
 // --- Files --------------------------------------------------------------------------------------
 
 std::string CalibrationCore::unitDir() const {
-  return unitDirectory(deps_.workDir ? deps_.workDir() : std::string(), deps_.unitSerial ? deps_.unitSerial() : serial_);
+  return unitDirectory(deps_.workDir ? deps_.workDir() : std::string(),
+                       deps_.unitSerial ? deps_.unitSerial() : serial_);
 }
 
 bool CalibrationCore::WriteCalibrationLog(std::string_view message) {
@@ -429,10 +437,10 @@ void CalibrationCore::offerRestore() {
   const std::optional<CalibrationAutosave> state = readAutosave(path);
   if (!state || state->rows.empty() || !state->savedAs.empty() || state->serial != serial_) return;
   offeredSerials_.push_back(serial_);
-  const std::string question =
-      strPrintf("Znaleziono niezapisana tablice kalibracji nadajnika S/N= %s\n(%d pomiarow, ostatnia zmiana %s).\n\n"
-                "Przywrocic ja?",
-                serial_.c_str(), static_cast<int>(state->rows.size()), state->time.c_str());
+  const std::string question = strPrintf(
+      "Znaleziono niezapisana tablice kalibracji nadajnika S/N= %s\n(%d pomiarow, ostatnia zmiana %s).\n\n"
+      "Przywrocic ja?",
+      serial_.c_str(), static_cast<int>(state->rows.size()), state->time.c_str());
   if (ask({question, "Pytanie", MessageIcon::Question, MessageButtons::YesNo, MessageAnswer::Yes}) !=
       MessageAnswer::Yes) {
     // Kept aside rather than overwritten by the next step of the new table.
@@ -451,7 +459,8 @@ void CalibrationCore::restore(const CalibrationAutosave& state) {
   board_.setEnabled(emptyTank_, false);
   RadioGroup1Click();
   tableChanged();
-  WriteCalibrationLog(strPrintf("Przywrocono tablice kalibracji z autozapisu (%d pomiarow)", static_cast<int>(rows_.size())));
+  WriteCalibrationLog(
+      strPrintf("Przywrocono tablice kalibracji z autozapisu (%d pomiarow)", static_cast<int>(rows_.size())));
 }
 
 }  // namespace vistrel

@@ -2,8 +2,8 @@
 // stability colours, the measurement table, recording and deleting steps, the chart, the caption
 // with the unit's serial number, the calibration file and log, the autosave and the CSV export.
 // The session owns one for the program run; the decoders hand it the readings of every status
-// frame while the window is shown (it is their CalibrationReadingsSink); the window (TForm3) binds its widgets to board() and forwards
-// clicks, keys and its 50 ms timer here.
+// frame while the window is shown (it is their CalibrationReadingsSink); the window (TForm3) binds its widgets to
+// board() and forwards clicks, keys and its 50 ms timer here.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,11 @@
 namespace vistrel {
 
 struct CalibrationDeps {
-  const Clock* clock = nullptr;               // the system clock when null
-  MessageSink* messages = nullptr;            // questions answered with their default when null
-  std::function<std::string()> workDir;       // the working directory (WorkDir); "" when unset
-  std::function<std::string()> unitSerial;    // serial number of the unit identified on the link now
-  std::function<void()> beep;                 // the system sound after recording and deleting
+  const Clock* clock = nullptr;             // the system clock when null
+  MessageSink* messages = nullptr;          // questions answered with their default when null
+  std::function<std::string()> workDir;     // the working directory (WorkDir); "" when unset
+  std::function<std::string()> unitSerial;  // serial number of the unit identified on the link now
+  std::function<void()> beep;               // the system sound after recording and deleting
 };
 
 // The keys the window hands over before its controls see them.
@@ -65,12 +65,12 @@ class CalibrationCore final : public CalibrationReadingsSink {
   static constexpr int kTimerIntervalMs = 50;
 
   // --- Actions.
-  void Button2Click();   // "Dodaj pomiar (F5)": record a measurement
-  void Button5Click();   // "Pusty bak (F1)": record the empty tank
-  void Button6Click();   // "dolej>> (F2)": add the top-up step to the fuel field
-  void Button1Click();   // "< Usun  ostatni" (also a click on the RS485(2) reading)
-  void Button3Click();   // "Czysc wszystko"
-  void Button4Click();   // "--- Generuj raport (F10) ---": SaveCalibrationFile
+  void Button2Click();      // "Dodaj pomiar (F5)": record a measurement
+  void Button5Click();      // "Pusty bak (F1)": record the empty tank
+  void Button6Click();      // "dolej>> (F2)": add the top-up step to the fuel field
+  void Button1Click();      // "< Usun  ostatni" (also a click on the RS485(2) reading)
+  void Button3Click();      // "Czysc wszystko"
+  void Button4Click();      // "--- Generuj raport (F10) ---": SaveCalibrationFile
   void RadioGroup1Click();  // a source box was clicked
   void RemarksDoubleClicked();
   // F1, F2 and F10 act only while their button is enabled, F5 always. All four are consumed.
@@ -126,8 +126,8 @@ class CalibrationCore final : public CalibrationReadingsSink {
   const Clock* clock_;
   Board board_;
   SourceState sources_[kSourceCount];
-  Board::Handle window_, panel_, supply_, lamp_, table_, fuel_, topUp_, record_, emptyTank_, topUpButton_,
-      save_, remarks_, total_, chartH_, chartTop_, chartRight_, statusBar_;
+  Board::Handle window_, panel_, supply_, lamp_, table_, fuel_, topUp_, record_, emptyTank_, topUpButton_, save_,
+      remarks_, total_, chartH_, chartTop_, chartRight_, statusBar_;
   std::vector<CalibrationRow> rows_;
   ChartModel chart_;
   ChartLayout layout_;

@@ -110,8 +110,8 @@ CalibrationFileResult writeCalibrationFile(const std::string& directory, const C
 }
 
 std::string calibrationLogLine(std::string_view message, const CivilTime& now) {
-  const std::string stamp = strPrintf("* %04d-%02d-%02d %02d:%02d:%02d *", now.year, now.month, now.day, now.hour,
-                                      now.minute, now.second);
+  const std::string stamp =
+      strPrintf("* %04d-%02d-%02d %02d:%02d:%02d *", now.year, now.month, now.day, now.hour, now.minute, now.second);
   return stamp + "  " + std::string(message) + "\n";
 }
 

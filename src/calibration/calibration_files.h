@@ -38,7 +38,7 @@ struct CalibrationFileHeader {
 };
 
 struct CalibrationFileResult {
-  bool written = false;   // the file is complete (closing line included) on disk
+  bool written = false;  // the file is complete (closing line included) on disk
   std::string path;
   uint16_t checksum = 0;  // sum of the CRCs of the row lines
 };
@@ -69,12 +69,12 @@ std::string calibrationCsvPath(const std::string& directory, std::string_view se
 // The window's state as kept between a change and a crash.
 struct CalibrationAutosave {
   std::string serial;
-  std::string time;        // when it was written, "2016-07-05 14:30:12"
+  std::string time;  // when it was written, "2016-07-05 14:30:12"
   SourceFlags sources{true, false, false, false};
   int fuel = 0;
   int topUp = 5;
   std::string remarks;
-  std::string savedAs;     // the calibration file the table was last saved to; empty when unsaved
+  std::string savedAs;  // the calibration file the table was last saved to; empty when unsaved
   std::vector<CalibrationRow> rows;
   bool operator==(const CalibrationAutosave&) const = default;
 };

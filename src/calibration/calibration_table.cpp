@@ -10,9 +10,7 @@ std::array<std::string, 6> CalibrationRow::cells(size_t index) const {
   return {std::to_string(index + 1), std::to_string(fuel), readings[0], readings[1], readings[2], readings[3]};
 }
 
-std::string analogText(uint16_t raw) {
-  return strPrintf("%d.%02d", raw >> 5, ((raw & 0x1F) * 100) >> 5);
-}
+std::string analogText(uint16_t raw) { return strPrintf("%d.%02d", raw >> 5, ((raw & 0x1F) * 100) >> 5); }
 
 std::string probeText(uint16_t level) { return strPrintf("%d", level); }
 

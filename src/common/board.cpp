@@ -125,8 +125,10 @@ std::string jsonEscape(std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) out += strPrintf("\\u%04x", c);
-        else out.push_back(ch);
+        if (c < 0x20)
+          out += strPrintf("\\u%04x", c);
+        else
+          out.push_back(ch);
     }
   }
   return out;
@@ -195,10 +197,14 @@ void ShowLamp(Board& board, Board::Handle lamp, Board::Handle caption, uint32_t 
   l.tag = mask;
   const bool high = (mask & 0xFF00) != 0;
   const bool low = (mask & 0x00FF) != 0;
-  if (high && low) l.background = colours::kLightBlue;
-  else if (high) l.background = colours::kBlue;
-  else if (mask != 0) l.background = colours::kWhite;
-  else l.background = colours::kBlack;
+  if (high && low)
+    l.background = colours::kLightBlue;
+  else if (high)
+    l.background = colours::kBlue;
+  else if (mask != 0)
+    l.background = colours::kWhite;
+  else
+    l.background = colours::kBlack;
   Control& cap = board.edit(caption);
   cap.tag = 255;
   cap.font = colours::kRed;

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <map>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,20 +57,20 @@ inline constexpr Colour kLightBlue = Colour::rgb(193, 207, 255);
 }  // namespace colours
 
 struct Control {
-  std::string text;                              // caption or value text, UTF-8
-  std::string hint;                              // tooltip, UTF-8
-  Colour font = colours::kBlack;                 // font colour
-  Colour background = Colour::defaultColour();   // background / brush colour (lamps)
-  int64_t tag = 0;                               // the product's integer tag
+  std::string text;                             // caption or value text, UTF-8
+  std::string hint;                             // tooltip, UTF-8
+  Colour font = colours::kBlack;                // font colour
+  Colour background = Colour::defaultColour();  // background / brush colour (lamps)
+  int64_t tag = 0;                              // the product's integer tag
   bool visible = true;
   bool enabled = true;
   bool bold = false;
-  bool checked = false;                          // check boxes, toggle buttons (down)
-  bool framed = false;                           // framed clickable labels
-  std::vector<std::string> items;                // list and combo box entries
-  int position = -1;                             // selected item, or a bar's start
-  double value = 0;                              // spin value, or a bar's length
-  double minimum = 0, maximum = 0;               // spin range (from the catalogue)
+  bool checked = false;             // check boxes, toggle buttons (down)
+  bool framed = false;              // framed clickable labels
+  std::vector<std::string> items;   // list and combo box entries
+  int position = -1;                // selected item, or a bar's start
+  double value = 0;                 // spin value, or a bar's length
+  double minimum = 0, maximum = 0;  // spin range (from the catalogue)
 };
 
 // Thrown (in builds with assertions) when code resolves a name its window's catalogue lacks.
@@ -174,9 +174,15 @@ inline void SetCaptionGreyed(Board& board, Board::Handle caption, bool greyed) {
 }
 
 // Name-based forms for code that is not on a hot path.
-inline bool ShowValue(Board& b, std::string_view n, std::string_view t, Colour c = colours::kRed) { return ShowValue(b, b.handle(n), t, c); }
-inline bool ShowFlag(Board& b, std::string_view n, std::string_view t, Colour c = colours::kRed) { return ShowFlag(b, b.handle(n), t, c); }
-inline void ShowLamp(Board& b, std::string_view lamp, std::string_view caption, uint32_t mask) { ShowLamp(b, b.handle(lamp), b.handle(caption), mask); }
+inline bool ShowValue(Board& b, std::string_view n, std::string_view t, Colour c = colours::kRed) {
+  return ShowValue(b, b.handle(n), t, c);
+}
+inline bool ShowFlag(Board& b, std::string_view n, std::string_view t, Colour c = colours::kRed) {
+  return ShowFlag(b, b.handle(n), t, c);
+}
+inline void ShowLamp(Board& b, std::string_view lamp, std::string_view caption, uint32_t mask) {
+  ShowLamp(b, b.handle(lamp), b.handle(caption), mask);
+}
 inline void ShowSimple(Board& b, std::string_view n, std::string_view t, Colour c) { ShowSimple(b, b.handle(n), t, c); }
 
 // JSON string escaping (UTF-8 passes through).

@@ -34,7 +34,9 @@ class ByteReader {
 
   // Byte at an absolute offset, 0 when outside the payload (does not move the position).
   uint8_t at(size_t offset) const { return offset < bytes_.size() ? bytes_[offset] : 0; }
-  std::span<const uint8_t> rest() const { return pos_ < bytes_.size() ? bytes_.subspan(pos_) : std::span<const uint8_t>(); }
+  std::span<const uint8_t> rest() const {
+    return pos_ < bytes_.size() ? bytes_.subspan(pos_) : std::span<const uint8_t>();
+  }
 
  private:
   uint32_t field(size_t n);

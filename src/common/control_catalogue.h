@@ -15,35 +15,35 @@ namespace vistrel {
 
 // Kinds of control; the window picks a widget per kind, the core only needs the name.
 enum class ControlKind : uint8_t {
-  Label,      // static caption or value text
-  Framed,     // framed clickable label
-  Lamp,       // round coloured indicator (shape)
-  Button,     // push button (speed buttons, bit buttons)
-  Toggle,     // toggle button (down state in `checked`)
+  Label,   // static caption or value text
+  Framed,  // framed clickable label
+  Lamp,    // round coloured indicator (shape)
+  Button,  // push button (speed buttons, bit buttons)
+  Toggle,  // toggle button (down state in `checked`)
   CheckBox,
-  ComboBox,   // list with drop-down (items, position; editable ones keep their text)
-  Edit,       // one-line text field
-  Memo,       // multi-line text box
-  Panel,      // framed region (group box, bevel)
+  ComboBox,  // list with drop-down (items, position; editable ones keep their text)
+  Edit,      // one-line text field
+  Memo,      // multi-line text box
+  Panel,     // framed region (group box, bevel)
   Picture,
-  List,       // report-style list view
-  Window,     // the window itself (its caption)
-  Spin,       // spin edit (value, between minimum and maximum)
-  HexEdit,    // hexadecimal number edit (value)
-  Bar,        // a bar shape placed by position/value (chart bars, direction bars)
-  Chart,      // a drawn chart (the calibration bar chart)
+  List,     // report-style list view
+  Window,   // the window itself (its caption)
+  Spin,     // spin edit (value, between minimum and maximum)
+  HexEdit,  // hexadecimal number edit (value)
+  Bar,      // a bar shape placed by position/value (chart bars, direction bars)
+  Chart,    // a drawn chart (the calibration bar chart)
 };
 
 // One catalogue entry. Only the name and kind are required; the rest is the start-up state.
 struct ControlSpec {
-  std::string_view name;        // the product's control name, as the window names its widget
+  std::string_view name;  // the product's control name, as the window names its widget
   ControlKind kind;
-  std::string_view text = {};   // caption or initial text, UTF-8
-  std::string_view hint = {};   // tooltip, UTF-8
+  std::string_view text = {};  // caption or initial text, UTF-8
+  std::string_view hint = {};  // tooltip, UTF-8
   bool visible = true;
   bool enabled = true;
   int64_t tag = 0;
-  double minimum = 0;           // spins: their range; others ignore it
+  double minimum = 0;  // spins: their range; others ignore it
   double maximum = 0;
 };
 

@@ -61,14 +61,23 @@ std::string utf8ToCp1250(std::string_view in) {
     }
     size_t len = 0;
     char32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; }
-    else if ((c & 0xF0) == 0xE0) { len = 3; cp = c & 0x0F; }
-    else if ((c & 0xF8) == 0xF0) { len = 4; cp = c & 0x07; }
+    if ((c & 0xE0) == 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    }
     bool valid = len != 0 && i + len <= in.size();
     for (size_t k = 1; valid && k < len; ++k) {
       const auto cc = static_cast<uint8_t>(in[i + k]);
-      if ((cc & 0xC0) != 0x80) valid = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+      if ((cc & 0xC0) != 0x80)
+        valid = false;
+      else
+        cp = (cp << 6) | (cc & 0x3F);
     }
     if (!valid) {  // malformed: one '?' for the lead byte, then resynchronise
       out.push_back('?');

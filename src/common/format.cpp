@@ -26,7 +26,6 @@ std::string strPrintf(const char* fmt, ...) {
   return out;
 }
 
-
 ShortText& ShortText::append(std::string_view text) {
   const size_t room = kCapacity - 1 - size;
   const size_t n = text.size() < room ? text.size() : room;
@@ -167,8 +166,7 @@ bool quickFormat(ShortText& t, const char* fmt, va_list args) {
         t.append(std::string_view(&c, 1));
         break;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
   return true;
@@ -183,8 +181,10 @@ ShortText vtextf(const char* fmt, va_list args) {
   if (done) return t;
   t.size = 0;
   const int n = std::vsnprintf(t.data, ShortText::kCapacity, fmt, args);
-  if (n < 0) t.size = 0;
-  else t.size = static_cast<size_t>(n) < ShortText::kCapacity ? static_cast<size_t>(n) : ShortText::kCapacity - 1;
+  if (n < 0)
+    t.size = 0;
+  else
+    t.size = static_cast<size_t>(n) < ShortText::kCapacity ? static_cast<size_t>(n) : ShortText::kCapacity - 1;
   t.data[t.size] = '\0';
   return t;
 }

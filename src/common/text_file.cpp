@@ -9,8 +9,7 @@ namespace vistrel {
 
 TextFile::~TextFile() { close(); }
 
-TextFile::TextFile(TextFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), ok_(other.ok_) {}
+TextFile::TextFile(TextFile&& other) noexcept : file_(std::exchange(other.file_, nullptr)), ok_(other.ok_) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {

@@ -252,14 +252,29 @@ constexpr ControlSpec kControls[] = {
     {c::kStatusLine, K::Label, ""},
 };
 
-constexpr std::array<std::string_view, 11> kModeItems = {
-    "NIEAKTYWNE", "GDY UZBROJONY", "24H", "W ZAPŁONIE", "BEZ ZAPŁONU", "ROZBROJONY", "ZAUTORYZOWANY",
-    "NIEZAUTORYZOWANY", "WLACZONY SILNIK", "WYŁĄCZONY SILNIK", config_texts::kCounterModeText};
+constexpr std::array<std::string_view, 11> kModeItems = {"NIEAKTYWNE",
+                                                         "GDY UZBROJONY",
+                                                         "24H",
+                                                         "W ZAPŁONIE",
+                                                         "BEZ ZAPŁONU",
+                                                         "ROZBROJONY",
+                                                         "ZAUTORYZOWANY",
+                                                         "NIEZAUTORYZOWANY",
+                                                         "WLACZONY SILNIK",
+                                                         "WYŁĄCZONY SILNIK",
+                                                         config_texts::kCounterModeText};
 
-constexpr std::array<std::string_view, 11> kOutputFirstItems = {
-    "brak sterowania", "krótkie zwarcie x 1", "krótkie zwarcie x 2", "krótkie zwarcie x 3",
-    "krótkie zwarcie x 4", "krótkie zwarcie x 5", "zwarcie na 10 sekund", "dlugie zwarcie x 1",
-    "zwarcie na czas w konifguracji", "rozwarcie", "zwarcie na stałe"};
+constexpr std::array<std::string_view, 11> kOutputFirstItems = {"brak sterowania",
+                                                                "krótkie zwarcie x 1",
+                                                                "krótkie zwarcie x 2",
+                                                                "krótkie zwarcie x 3",
+                                                                "krótkie zwarcie x 4",
+                                                                "krótkie zwarcie x 5",
+                                                                "zwarcie na 10 sekund",
+                                                                "dlugie zwarcie x 1",
+                                                                "zwarcie na czas w konifguracji",
+                                                                "rozwarcie",
+                                                                "zwarcie na stałe"};
 
 std::vector<std::string> items(std::initializer_list<std::string_view> list) {
   std::vector<std::string> out;
@@ -318,16 +333,15 @@ void FillConfigLists(Board& board) {
                            cc::kUzbrAlarmOutput, cc::kUzbrReturnOutput, cc::kIgnAlarmOutput, cc::kIgnReturnOutput}) {
     setItems(board, name, outputListItems());
   }
-  setItems(board, cc::kUzbrSource,
-           items({"UZBRAJANIE WYŁĄCZONE", "POBIERANE Z WEJŚCIA", "POBIERANE Z CAN", "ZAWSZE WŁĄCZONE",
-                  "niestandardowo....", "POBIERANE Z WEJSCIA ZAPŁONU", "POBIERANE Z DETEKTORA RUCHU",
-                  "POBIERANE Z AUTORYZACJI"}));
-  setItems(board, cc::kIgnSource,
-           items({"POBIERANY Z WEJŚCIA ", "POBIERANY Z DETEKTORA RUCHU", "POBIERANY Z CAN"}));
+  setItems(
+      board, cc::kUzbrSource,
+      items({"UZBRAJANIE WYŁĄCZONE", "POBIERANE Z WEJŚCIA", "POBIERANE Z CAN", "ZAWSZE WŁĄCZONE", "niestandardowo....",
+             "POBIERANE Z WEJSCIA ZAPŁONU", "POBIERANE Z DETEKTORA RUCHU", "POBIERANE Z AUTORYZACJI"}));
+  setItems(board, cc::kIgnSource, items({"POBIERANY Z WEJŚCIA ", "POBIERANY Z DETEKTORA RUCHU", "POBIERANY Z CAN"}));
   for (const char* name : {cc::kAnalog1Filter, cc::kAnalog2Filter}) {
     setItems(board, name,
-             items({"FiItr standardowy", "Fiitr 16 sekund", "Fiitr 32 sekundy", "Fiitr 64 sekundy",
-                    "Filtr >90 sekund ", "Maksymalny > 5 minut", "- niestandardowy -"}));
+             items({"FiItr standardowy", "Fiitr 16 sekund", "Fiitr 32 sekundy", "Fiitr 64 sekundy", "Filtr >90 sekund ",
+                    "Maksymalny > 5 minut", "- niestandardowy -"}));
   }
   for (const char* name : {cc::kAnalog1Multiplier, cc::kAnalog2Multiplier}) {
     setItems(board, name, items({"brak ", " x 2", " x 3", " x 4", " x 5", " x 6", " x 7", " x 8"}));
@@ -348,9 +362,8 @@ void FillConfigLists(Board& board) {
   }
   setItems(board, cc::kFuelFilter, items({"Filtr 4sek", "Filtr 16sek (*)", "Filtr 32sek", "Filtr 64sek"}));
   setItems(board, cc::kMotionSensitivity,
-           items({"-- wyłączona --", "czułość 1 (najmniejsza)", "czułość 2", "czułość 3  ", "czułość 4 ",
-                  "czułość 5 ", "czułość 6 (typowo)", "czułość 7", "czułość 8", "czułość 9 (najwieksza)",
-                  "niestandardowa..."}));
+           items({"-- wyłączona --", "czułość 1 (najmniejsza)", "czułość 2", "czułość 3  ", "czułość 4 ", "czułość 5 ",
+                  "czułość 6 (typowo)", "czułość 7", "czułość 8", "czułość 9 (najwieksza)", "niestandardowa..."}));
   setItems(board, cc::kHitBox,
            items({"- wylaczone- ", "1 (najmniejsza)", "2", "3", "4", "5", "6", "7 (typowo)", "8", "9 (najwieksza)"}));
   setItems(board, cc::kCounterFilter,

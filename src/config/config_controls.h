@@ -115,25 +115,25 @@ inline constexpr char kIgnSource[] = "IgnSourceCombo";
 
 // Counter panel inside IN-2 (IN-2 at "LICZNIK").
 inline constexpr char kCounterPanel[] = "Panel13";
-inline constexpr char kCounterDividerCaption[] = "CapCounterDivider";   // "Dzielnik:"
-inline constexpr char kCounterDivider[] = "CounterDividerValue";        // 1 to 1000
-inline constexpr char kCounterFilterCaption[] = "CapCounterFilter";     // "Filtrowanie zakłóceń:"
+inline constexpr char kCounterDividerCaption[] = "CapCounterDivider";  // "Dzielnik:"
+inline constexpr char kCounterDivider[] = "CounterDividerValue";       // 1 to 1000
+inline constexpr char kCounterFilterCaption[] = "CapCounterFilter";    // "Filtrowanie zakłóceń:"
 inline constexpr char kCounterFilter[] = "CounterFilterCombo";
-inline constexpr char kRpmCaption[] = "CapRpm";                         // "Przelicz jako RPM"
-inline constexpr char kRpmTimes256[] = "CapRpmTimes256";                // " x 256 /"
-inline constexpr char kRpmDivider[] = "CounterMultiDivValue";           // 0 to 65535
-inline constexpr char kRpmRatioText[] = "Label58";                      // "= %d.%03d", "-- wylączony!! --", "x"
-inline constexpr char kRatio11Button[] = "Ratio11Button";               // "1:1" -> 256
-inline constexpr char kRatio12Button[] = "Ratio12Button";               // "1:2" -> 128
-inline constexpr char kRatio21Button[] = "Ratio21Button";               // "2:1" -> 512
-inline constexpr char kRatio41Button[] = "Ratio41Button";               // "4:1" -> 1024
-inline constexpr char kRpmCalibrateButton[] = "SpeedButton2";           // "..." opens the RPM calibration
-inline constexpr char kCounterLiveValue[] = "Label59";                  // "... rpm", the live counter text
+inline constexpr char kRpmCaption[] = "CapRpm";                // "Przelicz jako RPM"
+inline constexpr char kRpmTimes256[] = "CapRpmTimes256";       // " x 256 /"
+inline constexpr char kRpmDivider[] = "CounterMultiDivValue";  // 0 to 65535
+inline constexpr char kRpmRatioText[] = "Label58";             // "= %d.%03d", "-- wylączony!! --", "x"
+inline constexpr char kRatio11Button[] = "Ratio11Button";      // "1:1" -> 256
+inline constexpr char kRatio12Button[] = "Ratio12Button";      // "1:2" -> 128
+inline constexpr char kRatio21Button[] = "Ratio21Button";      // "2:1" -> 512
+inline constexpr char kRatio41Button[] = "Ratio41Button";      // "4:1" -> 1024
+inline constexpr char kRpmCalibrateButton[] = "SpeedButton2";  // "..." opens the RPM calibration
+inline constexpr char kCounterLiveValue[] = "Label59";         // "... rpm", the live counter text
 
 // Analog inputs.
 inline constexpr char kAnalog1Panel[] = "Panel8";
 inline constexpr char kAnalog2Panel[] = "Panel9";
-inline constexpr char kAnalog1Label[] = "AIn1Label";   // "ANALOG-1: ", opens the profile menu
+inline constexpr char kAnalog1Label[] = "AIn1Label";  // "ANALOG-1: ", opens the profile menu
 inline constexpr char kAnalog2Label[] = "AIn2Label";
 inline constexpr char kAnalog1FilterCaption[] = "CapAIn1Filter";  // "Filtr:"
 inline constexpr char kAnalog2FilterCaption[] = "CapAIn2Filter";
@@ -147,30 +147,30 @@ inline constexpr char kAnalog1Multiplier[] = "AIn1Mnoznik";
 inline constexpr char kAnalog2Multiplier[] = "AIn2Mnoznik";
 inline constexpr char kAnalog1Delay[] = "AIn1Delay";  // tag: the last non-zero delay
 inline constexpr char kAnalog2Delay[] = "AIn2Delay";
-inline constexpr char kAnalog1Fire[] = "AIn1Fire";    // "Tylko w zaplonie"
+inline constexpr char kAnalog1Fire[] = "AIn1Fire";  // "Tylko w zaplonie"
 inline constexpr char kAnalog2Fire[] = "AIn2Fire";
 
 // RS485 and identification panel.
 inline constexpr char kRs485Panel[] = "Panel7";
-inline constexpr char kRs485Caption[] = "CapRs485";          // "Sondy cyfrowe RS485"
-inline constexpr char kProbeIdsCaption[] = "CapProbeIds";    // "ID sondy 1:           2:"
+inline constexpr char kRs485Caption[] = "CapRs485";        // "Sondy cyfrowe RS485"
+inline constexpr char kProbeIdsCaption[] = "CapProbeIds";  // "ID sondy 1:           2:"
 inline constexpr char kProbeType[] = "R4SondaCombo";
 inline constexpr char kProbe1Address[] = "R4SondaHex";
 inline constexpr char kProbe2Address[] = "R4SondaHex2";
-inline constexpr char kExpanderBox[] = "ExtBox";              // "Expander RS485"
-inline constexpr char kExpanderIdsCaption[] = "CapExtIds";    // "ID 1:      :       ID 2:"
+inline constexpr char kExpanderBox[] = "ExtBox";            // "Expander RS485"
+inline constexpr char kExpanderIdsCaption[] = "CapExtIds";  // "ID 1:      :       ID 2:"
 inline constexpr char kExpander1Address[] = "Ext1Hex";
 inline constexpr char kExpander1Kind[] = "Ext1Combo";
 inline constexpr char kExpander2Address[] = "Ext2Hex";
 inline constexpr char kExpander2Kind[] = "Ext2Combo";
-inline constexpr char kIdentCaption[] = "CapIdent";           // "Identyfikacja i autoryzacja"
+inline constexpr char kIdentCaption[] = "CapIdent";  // "Identyfikacja i autoryzacja"
 inline constexpr char kAuthMode[] = "Wi1AuthCombo";
-inline constexpr char kAuthIn1[] = "AuthIn1Check";            // "+wejscie IN1"
-inline constexpr char kIdentOnFire[] = "IdentOnFireBox";      // "Tylko w zaplonie"
-inline constexpr char kBiMode[] = "BiModeCheck";              // "Bi-Mode"
-inline constexpr char kIbLedCaption[] = "CapIbLed";           // "Sygnalizacja IB-LED"
+inline constexpr char kAuthIn1[] = "AuthIn1Check";        // "+wejscie IN1"
+inline constexpr char kIdentOnFire[] = "IdentOnFireBox";  // "Tylko w zaplonie"
+inline constexpr char kBiMode[] = "BiModeCheck";          // "Bi-Mode"
+inline constexpr char kIbLedCaption[] = "CapIbLed";       // "Sygnalizacja IB-LED"
 inline constexpr char kIbLed[] = "IbLedCombo";
-inline constexpr char kLedInvert[] = "LedInvertCheck";        // "Inwersja IB LED"
+inline constexpr char kLedInvert[] = "LedInvertCheck";  // "Inwersja IB LED"
 
 // CAN panel.
 inline constexpr char kCanPanel[] = "Panel10";
@@ -181,27 +181,27 @@ inline constexpr char kFuelMaxCaption[] = "CapFuelMax";        // "Pojemność b
 inline constexpr char kFuelMax[] = "FuelMax";                  // 0 to 1999
 inline constexpr char kFuelFilterCaption[] = "CapFuelFilter";  // "Usrednianie paliwa"
 inline constexpr char kFuelFilter[] = "CaniFiltrCombo";
-inline constexpr char kZezedoCan[] = "QT610Can";               // "Zezedo CAN DOZaz"
-inline constexpr char kCanStateLabel[] = "CanStateLabel";      // live CAN line from status decoding
+inline constexpr char kZezedoCan[] = "QT610Can";           // "Zezedo CAN DOZaz"
+inline constexpr char kCanStateLabel[] = "CanStateLabel";  // live CAN line from status decoding
 
 // Accelerometer panel.
-inline constexpr char kAccPanel[] = "Panel11";                  // "Akcelerometr 3D"
-inline constexpr char kLevelButton[] = "SpeedButton1";          // "Poziomuj"
-inline constexpr char kAccLabel[] = "AccLabel";                 // live 3D angle reading
-inline constexpr char kDetectCaption[] = "CapDetect";           // "Detekcja:"
-inline constexpr char kAccidentBox[] = "WypadkiCheckBox";       // "Wypadku"
-inline constexpr char kTiltBox[] = "PodniesienieCheckBox";      // "Przechylenia"
-inline constexpr char kHitCaption[] = "CapHit";                 // "Czułość uderzenia:"
+inline constexpr char kAccPanel[] = "Panel11";              // "Akcelerometr 3D"
+inline constexpr char kLevelButton[] = "SpeedButton1";      // "Poziomuj"
+inline constexpr char kAccLabel[] = "AccLabel";             // live 3D angle reading
+inline constexpr char kDetectCaption[] = "CapDetect";       // "Detekcja:"
+inline constexpr char kAccidentBox[] = "WypadkiCheckBox";   // "Wypadku"
+inline constexpr char kTiltBox[] = "PodniesienieCheckBox";  // "Przechylenia"
+inline constexpr char kHitCaption[] = "CapHit";             // "Czułość uderzenia:"
 inline constexpr char kHitBox[] = "HitBox";
-inline constexpr char kMotionCaption[] = "CapMotion";           // "Detekcja ruchu"
+inline constexpr char kMotionCaption[] = "CapMotion";  // "Detekcja ruchu"
 inline constexpr char kMotionSensitivity[] = "CzuloscAccBox";
-inline constexpr char kEcoCaption[] = "EcoDrivingLabel";        // "Eco-driving:"
-inline constexpr char kEcoOnButton[] = "EcoOnButton";           // "Wlacz ECO"
+inline constexpr char kEcoCaption[] = "EcoDrivingLabel";  // "Eco-driving:"
+inline constexpr char kEcoOnButton[] = "EcoOnButton";     // "Wlacz ECO"
 inline constexpr char kEcoState[] = "A3dDirLabel";
 inline constexpr char kCan2Panel[] = "Can2Panel";
-inline constexpr char kCan2Caption[] = "CapCan2";               // "CAN 2:"
-inline constexpr char kMobileEye[] = "MobileEyeCheck";          // "Mobile Eye"
-inline constexpr char kTachograph[] = "TachoBox";               // "Tachograf"
+inline constexpr char kCan2Caption[] = "CapCan2";       // "CAN 2:"
+inline constexpr char kMobileEye[] = "MobileEyeCheck";  // "Mobile Eye"
+inline constexpr char kTachograph[] = "TachoBox";       // "Tachograf"
 
 // Car direction panel (eco-driving), driven by status decoding.
 inline constexpr char kCarDirectionPanel[] = "CarDirectionPanel";
@@ -218,10 +218,10 @@ inline constexpr char kTopBottomValue[] = "DownAccValue";
 
 // Output lock panel.
 inline constexpr char kOutPanel[] = "Panel12";
-inline constexpr char kOutCaption[] = "CapOut";        // "OUT:"
+inline constexpr char kOutCaption[] = "CapOut";          // "OUT:"
 inline constexpr char kOutLockCaption[] = "CapOutLock";  // "Blokada sterowania wyjsciem ze zdarzen"
-inline constexpr char kOutLock[] = "OutLocalBox";      // tag: the output settings (BTGP)
-inline constexpr char kOutOnIn1[] = "OutEnableCheck";  // "Wyjscie na IN1"
+inline constexpr char kOutLock[] = "OutLocalBox";        // tag: the output settings (BTGP)
+inline constexpr char kOutOnIn1[] = "OutEnableCheck";    // "Wyjscie na IN1"
 
 // Bottom row.
 inline constexpr char kReadButton[] = "Button1";       // "Odczyt"
@@ -260,7 +260,7 @@ Catalogue configCatalogue();
 
 // The items of the fixed lists, in order.
 std::vector<std::string> modeListItems(bool withCounter);  // 10 positions, 11 with "LICZNIK"
-std::vector<std::string> outputListItems();                 // the 139 output actions
+std::vector<std::string> outputListItems();                // the 139 output actions
 // The output action code of a list position (0-10 as is, 11-138 as position + 117), and the list
 // position of a code (-1 for 11 to 127, which have none).
 int outputCodeOfPosition(int position);

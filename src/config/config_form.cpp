@@ -71,37 +71,71 @@ const ModelGroups* modelGroups(char letter) {
 }
 
 // Panels of the input mask bits 0 to 7, then bit 8.
-constexpr const char* kMaskPanels[] = {cc::kIn1Panel, cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel,
-                                       cc::kUzbrPanel, cc::kIgnPanel, cc::kAnalog1Panel, cc::kAnalog2Panel,
-                                       cc::kOutOnIn1};
+constexpr const char* kMaskPanels[] = {cc::kIn1Panel,     cc::kIn2Panel,     cc::kIn3Panel,
+                                       cc::kIn4Panel,     cc::kUzbrPanel,    cc::kIgnPanel,
+                                       cc::kAnalog1Panel, cc::kAnalog2Panel, cc::kOutOnIn1};
 
 // Everything the showing sequence hides before it shows the model's groups.
-constexpr const char* kOptionalControls[] = {
-    cc::kIdentCaption, cc::kAuthMode, cc::kAuthIn1, cc::kIdentOnFire, cc::kBiMode, cc::kIbLedCaption, cc::kIbLed,
-    cc::kLedInvert, cc::kRs485Caption, cc::kProbeType, cc::kProbe1Address, cc::kProbe2Address, cc::kProbeIdsCaption,
-    cc::kExpanderBox, cc::kExpanderIdsCaption, cc::kExpander1Address, cc::kExpander1Kind, cc::kExpander2Address,
-    cc::kExpander2Kind, cc::kCan1Caption, cc::kVehicle, cc::kVehicleDescription, cc::kCanStateLabel,
-    cc::kLevelButton, cc::kAccLabel, cc::kRs485Panel, cc::kCanPanel, cc::kAccPanel, cc::kUzbrSource,
-    cc::kIgnSource, cc::kFuelFilter, cc::kCan2Panel, cc::kCarDirectionPanel, cc::kEcoOnButton, cc::kEcoCaption,
-    cc::kEcoState, cc::kZezedoCan, cc::kTachograph, cc::kMobileEye, cc::kFuelMaxCaption, cc::kFuelFilterCaption,
-    cc::kFuelMax, cc::kOutOnIn1};
+constexpr const char* kOptionalControls[] = {cc::kIdentCaption,
+                                             cc::kAuthMode,
+                                             cc::kAuthIn1,
+                                             cc::kIdentOnFire,
+                                             cc::kBiMode,
+                                             cc::kIbLedCaption,
+                                             cc::kIbLed,
+                                             cc::kLedInvert,
+                                             cc::kRs485Caption,
+                                             cc::kProbeType,
+                                             cc::kProbe1Address,
+                                             cc::kProbe2Address,
+                                             cc::kProbeIdsCaption,
+                                             cc::kExpanderBox,
+                                             cc::kExpanderIdsCaption,
+                                             cc::kExpander1Address,
+                                             cc::kExpander1Kind,
+                                             cc::kExpander2Address,
+                                             cc::kExpander2Kind,
+                                             cc::kCan1Caption,
+                                             cc::kVehicle,
+                                             cc::kVehicleDescription,
+                                             cc::kCanStateLabel,
+                                             cc::kLevelButton,
+                                             cc::kAccLabel,
+                                             cc::kRs485Panel,
+                                             cc::kCanPanel,
+                                             cc::kAccPanel,
+                                             cc::kUzbrSource,
+                                             cc::kIgnSource,
+                                             cc::kFuelFilter,
+                                             cc::kCan2Panel,
+                                             cc::kCarDirectionPanel,
+                                             cc::kEcoOnButton,
+                                             cc::kEcoCaption,
+                                             cc::kEcoState,
+                                             cc::kZezedoCan,
+                                             cc::kTachograph,
+                                             cc::kMobileEye,
+                                             cc::kFuelMaxCaption,
+                                             cc::kFuelFilterCaption,
+                                             cc::kFuelMax,
+                                             cc::kOutOnIn1};
 
 // Controls IN-2 shows as an ordinary input, hidden while it counts pulses.
-constexpr const char* kIn2Ordinary[] = {cc::kIn2Polarity, cc::kIn2PolarityText, cc::kIn2AlarmFilter,
-                                        cc::kIn2ReturnFilter, cc::kIn2AlarmOutput, cc::kIn2ReturnOutput,
-                                        cc::kIn2FilterCaption, cc::kIn2AlarmRow, cc::kIn2ReturnRow};
+constexpr const char* kIn2Ordinary[] = {cc::kIn2Polarity,      cc::kIn2PolarityText, cc::kIn2AlarmFilter,
+                                        cc::kIn2ReturnFilter,  cc::kIn2AlarmOutput,  cc::kIn2ReturnOutput,
+                                        cc::kIn2FilterCaption, cc::kIn2AlarmRow,     cc::kIn2ReturnRow};
 // The counter's RPM conversion controls (firmware 3.32 and later).
-constexpr const char* kRpmControls[] = {cc::kRpmDivider, cc::kRatio11Button, cc::kRatio12Button, cc::kRatio21Button,
-                                        cc::kRatio41Button, cc::kRpmCalibrateButton, cc::kRpmCaption,
-                                        cc::kRpmTimes256, cc::kRpmRatioText, cc::kCounterLiveValue};
+constexpr const char* kRpmControls[] = {
+    cc::kRpmDivider,         cc::kRatio11Button, cc::kRatio12Button, cc::kRatio21Button, cc::kRatio41Button,
+    cc::kRpmCalibrateButton, cc::kRpmCaption,    cc::kRpmTimes256,   cc::kRpmRatioText,  cc::kCounterLiveValue};
 // Accelerometer controls shown in service mode only.
-constexpr const char* kServiceAccControls[] = {cc::kHitCaption, cc::kHitBox, cc::kMotionCaption,
-                                               cc::kMotionSensitivity, cc::kBiMode};
+constexpr const char* kServiceAccControls[] = {cc::kHitCaption, cc::kHitBox, cc::kMotionCaption, cc::kMotionSensitivity,
+                                               cc::kBiMode};
 
-constexpr const char* kOutputLists[] = {cc::kIn1AlarmOutput, cc::kIn1ReturnOutput, cc::kIn2AlarmOutput,
-                                        cc::kIn2ReturnOutput, cc::kIn3AlarmOutput, cc::kIn3ReturnOutput,
-                                        cc::kIn4AlarmOutput, cc::kIn4ReturnOutput, cc::kUzbrAlarmOutput,
-                                        cc::kUzbrReturnOutput, cc::kIgnAlarmOutput, cc::kIgnReturnOutput};
+constexpr const char* kOutputLists[] = {cc::kIn1AlarmOutput,   cc::kIn1ReturnOutput, cc::kIn2AlarmOutput,
+                                        cc::kIn2ReturnOutput,  cc::kIn3AlarmOutput,  cc::kIn3ReturnOutput,
+                                        cc::kIn4AlarmOutput,   cc::kIn4ReturnOutput, cc::kUzbrAlarmOutput,
+                                        cc::kUzbrReturnOutput, cc::kIgnAlarmOutput,  cc::kIgnReturnOutput};
 
 constexpr uint16_t kRpmFirmware = 0x332;
 
@@ -178,9 +212,9 @@ void ConfigForm::Show(const ConfigUnit& unit) {
 
   if (const ModelGroups* g = modelGroups(unit.modelLetter)) {
     if (g->can) {
-      for (const char* name : {cc::kCanPanel, cc::kCan1Caption, cc::kVehicle, cc::kVehicleDescription,
-                               cc::kFuelMaxCaption, cc::kFuelMax, cc::kFuelFilterCaption, cc::kFuelFilter,
-                               cc::kCanStateLabel}) {
+      for (const char* name :
+           {cc::kCanPanel, cc::kCan1Caption, cc::kVehicle, cc::kVehicleDescription, cc::kFuelMaxCaption, cc::kFuelMax,
+            cc::kFuelFilterCaption, cc::kFuelFilter, cc::kCanStateLabel}) {
         show(board_, name, true);
       }
     }
@@ -196,8 +230,8 @@ void ConfigForm::Show(const ConfigUnit& unit) {
       show(board_, cc::kCan2Panel, true);
     }
     if (g->ident) {
-      for (const char* name : {cc::kRs485Panel, cc::kIdentCaption, cc::kAuthMode, cc::kAuthIn1, cc::kIdentOnFire,
-                               cc::kBiMode}) {
+      for (const char* name :
+           {cc::kRs485Panel, cc::kIdentCaption, cc::kAuthMode, cc::kAuthIn1, cc::kIdentOnFire, cc::kBiMode}) {
         show(board_, name, true);
       }
       if (g->ibLed) {
@@ -220,7 +254,8 @@ void ConfigForm::Show(const ConfigUnit& unit) {
         show(board_, name, true);
       }
     }
-    for (size_t n = 0; n < std::size(kMaskPanels); ++n) show(board_, kMaskPanels[n], bit(g->inputPanels, static_cast<int>(n)));
+    for (size_t n = 0; n < std::size(kMaskPanels); ++n)
+      show(board_, kMaskPanels[n], bit(g->inputPanels, static_cast<int>(n)));
     show(board_, cc::kUzbrSource, bit(g->inputPanels, 4));
     show(board_, cc::kIgnSource, bit(g->inputPanels, 5));
   }
@@ -284,8 +319,8 @@ void ConfigForm::ReturnFilterChange(Board::Handle spin) { applyReturnFilter(spin
 void ConfigForm::ListChange(Board::Handle list) {
   const Control& c = board_.get(list);
   const std::string& name = board_.controlName(list);
-  const bool isOutput = std::any_of(std::begin(kOutputLists), std::end(kOutputLists),
-                                    [&](const char* n) { return name == n; });
+  const bool isOutput =
+      std::any_of(std::begin(kOutputLists), std::end(kOutputLists), [&](const char* n) { return name == n; });
   // An output list remembers the action code, so that showing the window again finds the choice.
   const int64_t tag = isOutput ? outputCodeOfPosition(c.position) : c.position;
   if (c.position >= 0) board_.setTag(list, tag);
@@ -410,9 +445,7 @@ void ConfigForm::applyOutputSettings(int64_t settings) {
   check(board_, cc::kOutOnIn1, bit(static_cast<uint32_t>(settings), 2));
 }
 
-void ConfigForm::OutLocalBoxClick() {
-  applyOutputSettings(board_.get(board_.handle(cc::kOutLock)).tag ^ 1);
-}
+void ConfigForm::OutLocalBoxClick() { applyOutputSettings(board_.get(board_.handle(cc::kOutLock)).tag ^ 1); }
 
 void ConfigForm::Wi1AuthComboChange() {
   const int pos = position(board_, cc::kAuthMode);

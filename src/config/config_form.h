@@ -27,8 +27,8 @@ class VehicleDatabase;
 
 // The unit the window adapts to.
 struct ConfigUnit {
-  char modelLetter = 0;        // `DeviceIdentity` model letter (or the demonstration model)
-  uint16_t firmwareCode = 0;   // 256 x major + 16 x minor digits: 3.32 is 0x332
+  char modelLetter = 0;       // `DeviceIdentity` model letter (or the demonstration model)
+  uint16_t firmwareCode = 0;  // 256 x major + 16 x minor digits: 3.32 is 0x332
   bool serviceMode = false;
 };
 
@@ -129,10 +129,10 @@ class ConfigForm {
   void CaniComboChange();
 
  private:
-  struct Clip {            // a spin that could only show a clipped read value
+  struct Clip {  // a spin that could only show a clipped read value
     bool active = false;
-    double shown = 0;      // what the spin was given
-    uint32_t read = 0;     // the value read
+    double shown = 0;   // what the spin was given
+    uint32_t read = 0;  // the value read
   };
 
   void applyOutputSettings(int64_t settings);

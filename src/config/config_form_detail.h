@@ -18,7 +18,7 @@ namespace vistrel::config_detail {
 struct InputRow {
   const char* subject;  // key subject: "W1" ... "UZ", "ZA"
   const char* panel;
-  const char* mode;     // nullptr for ZAPŁON
+  const char* mode;  // nullptr for ZAPŁON
   const char* polarity;
   const char* polarityText;
   const char* alarmFilter;
@@ -48,9 +48,7 @@ inline constexpr std::array<InputRow, 6> kInputs = {{
 inline constexpr size_t kIgnitionRow = 5;
 
 // A key name: two letters of quantity and the row's subject ("TS" + "W1").
-inline std::string key(std::string_view quantity, const InputRow& row) {
-  return std::string(quantity) + row.subject;
-}
+inline std::string key(std::string_view quantity, const InputRow& row) { return std::string(quantity) + row.subject; }
 
 // A bin8 value as written: '0'/'1' digits without leading zeros, zero as "0".
 std::string bin8Text(uint32_t value);

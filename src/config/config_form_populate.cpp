@@ -228,7 +228,8 @@ int ConfigForm::populateGroup3(const ConfigRecord& r, const ConfigUnit& unit) {
     }
     if (visible(board_, cc::kMotionSensitivity)) {
       const auto it = std::find(kMotionLevels.begin(), kMotionLevels.end(), acmo);
-      select(board_, cc::kMotionSensitivity, it == kMotionLevels.end() ? 10 : static_cast<int>(it - kMotionLevels.begin()));
+      select(board_, cc::kMotionSensitivity,
+             it == kMotionLevels.end() ? 10 : static_cast<int>(it - kMotionLevels.begin()));
     }
   }
 
@@ -237,13 +238,20 @@ int ConfigForm::populateGroup3(const ConfigRecord& r, const ConfigUnit& unit) {
   select(board_, cc::kIgnSource, bit(cnrm, 3) ? 2 : bit(accf, 3) ? 1 : 0);
   {
     int pos;
-    if (bit(uzbr, 3)) pos = 3;
-    else if (!bit(uzbr, 0)) pos = 0;
-    else if (bit(cnrm, 4)) pos = 2;
-    else if (bit(accf, 4)) pos = unit.serviceMode ? 6 : 4;
-    else if (bit(uzbr, 4)) pos = 5;
-    else if (bit(uzbr, 5)) pos = unit.serviceMode ? 7 : 4;
-    else pos = 1;
+    if (bit(uzbr, 3))
+      pos = 3;
+    else if (!bit(uzbr, 0))
+      pos = 0;
+    else if (bit(cnrm, 4))
+      pos = 2;
+    else if (bit(accf, 4))
+      pos = unit.serviceMode ? 6 : 4;
+    else if (bit(uzbr, 4))
+      pos = 5;
+    else if (bit(uzbr, 5))
+      pos = unit.serviceMode ? 7 : 4;
+    else
+      pos = 1;
     const Board::Handle h = board_.handle(cc::kUzbrSource);
     SelectListPosition(board_, h, pos);
     board_.setTag(h, pos);

@@ -22,11 +22,21 @@ enum Segment : uint8_t { AU = 1, R4 = 2, QC = 4, LI = 8, CA = 16, AC = 32, CN = 
 
 uint8_t segmentsOf(char letter) {
   switch (letter) {
-    case 'A': case 'D': case 'E': case 'F': case 'H': case 'I': return AU | R4 | LI | CA | AC | CN;
+    case 'A':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'H':
+    case 'I': return AU | R4 | LI | CA | AC | CN;
     case 'B': return AU | R4 | QC | LI | AC | CN;
-    case 'C': case 'J': return AU | LI | AC | CN;
-    case 'G': case 'P': case 'Q': case 'R': return AU | LI | CA | AC | CN;
-    case 'S': case 'T': return AU | AC | CN;
+    case 'C':
+    case 'J': return AU | LI | AC | CN;
+    case 'G':
+    case 'P':
+    case 'Q':
+    case 'R': return AU | LI | CA | AC | CN;
+    case 'S':
+    case 'T': return AU | AC | CN;
     default: return 0;
   }
 }
@@ -64,8 +74,8 @@ bool typedVehicleCode(std::string_view text, uint32_t& code) {
   uint32_t v = 0;
   for (char ch : text.substr(1)) {
     if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
-    v = v << 4 | static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0'
-                                                                                    : std::toupper(ch) - 'A' + 10);
+    v = v << 4 |
+        static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : std::toupper(ch) - 'A' + 10);
   }
   if ((v >> 24) != 1) return false;
   code = v;
@@ -192,7 +202,8 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
     current.setValue("AUCF", aucf);
     uint8_t auld = byteOf(current, "AULD");
     const int led = position(board_, cc::kIbLed);
-    if (led >= 0 && led < static_cast<int>(kIbLedPatterns.size())) auld = static_cast<uint8_t>((auld & 0x80) | kIbLedPatterns[static_cast<size_t>(led)]);
+    if (led >= 0 && led < static_cast<int>(kIbLedPatterns.size()))
+      auld = static_cast<uint8_t>((auld & 0x80) | kIbLedPatterns[static_cast<size_t>(led)]);
     auld = withBit(auld, 7, checked(board_, cc::kLedInvert));
     current.setValue("AULD", auld);
     items.add(strPrintf("AUCF=%s,TSAU=%u,DSAU=%s,DPAU=%s,OAAU=%u,OPAU=%u,TSNA=%u,DSNA=%s,TSDI=%u,DSDI=%s,AULD=%s",
@@ -232,8 +243,8 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
     } else {
       setMaskBit(current, 1, 6, false);
     }
-    for (const auto& [k, address, list, readKind] : {std::tuple{"XS03", ext1, cc::kExpander1Kind, kind3},
-                                                     std::tuple{"XS04", ext2, cc::kExpander2Kind, kind4}}) {
+    for (const auto& [k, address, list, readKind] :
+         {std::tuple{"XS03", ext1, cc::kExpander1Kind, kind3}, std::tuple{"XS04", ext2, cc::kExpander2Kind, kind4}}) {
       auto f = xs(k);
       if (address == 0) {
         f[0] = f[1] = 0;
@@ -365,7 +376,8 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
     };
     current.setValue("TSSH", 0);
     const int motion = position(board_, cc::kMotionSensitivity);
-    if (visible(board_, cc::kMotionSensitivity) && motion >= 0 && motion <= 9) acmo = kMotionLevels[static_cast<size_t>(motion)];
+    if (visible(board_, cc::kMotionSensitivity) && motion >= 0 && motion <= 9)
+      acmo = kMotionLevels[static_cast<size_t>(motion)];
     if (checked(board_, cc::kAccidentBox)) {
       atLeast18();
       aclv[0] = 43;
@@ -408,9 +420,20 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
       if (acmo < 10) acmo = 18;
     };
     switch (position(board_, cc::kIgnSource)) {
-      case 0: cnrm = withBit(cnrm, 3, false); accf = withBit(accf, 3, false); break;
-      case 1: accf = withBit(accf, 3, true); cnrm = withBit(cnrm, 3, false); atLeast18(); current.setValue("ACDL", 5); break;
-      case 2: accf = withBit(accf, 3, false); cnrm = withBit(cnrm, 3, true); break;
+      case 0:
+        cnrm = withBit(cnrm, 3, false);
+        accf = withBit(accf, 3, false);
+        break;
+      case 1:
+        accf = withBit(accf, 3, true);
+        cnrm = withBit(cnrm, 3, false);
+        atLeast18();
+        current.setValue("ACDL", 5);
+        break;
+      case 2:
+        accf = withBit(accf, 3, false);
+        cnrm = withBit(cnrm, 3, true);
+        break;
       default: break;
     }
     auto clearSources = [&] {
@@ -418,11 +441,29 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
       accf &= 0x0F;
     };
     switch (position(board_, cc::kUzbrSource)) {
-      case 0: clearSources(); current.setValue("UZBR", 0); break;
-      case 1: clearSources(); current.setValue("UZBR", 1); break;
-      case 2: accf &= 0x0F; cnrm = withBit(cnrm, 4, true); atLeast18(); current.setValue("UZBR", 1); break;
-      case 3: accf &= 0x0F; cnrm = withBit(cnrm, 4, false); current.setValue("UZBR", 8); break;
-      case 5: clearSources(); current.setValue("UZBR", 17); break;
+      case 0:
+        clearSources();
+        current.setValue("UZBR", 0);
+        break;
+      case 1:
+        clearSources();
+        current.setValue("UZBR", 1);
+        break;
+      case 2:
+        accf &= 0x0F;
+        cnrm = withBit(cnrm, 4, true);
+        atLeast18();
+        current.setValue("UZBR", 1);
+        break;
+      case 3:
+        accf &= 0x0F;
+        cnrm = withBit(cnrm, 4, false);
+        current.setValue("UZBR", 8);
+        break;
+      case 5:
+        clearSources();
+        current.setValue("UZBR", 17);
+        break;
       case 6:
         accf |= 0x50;
         cnrm = withBit(cnrm, 4, false);
@@ -430,15 +471,19 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
         current.setValue("UZBR", 1);
         current.setValue("ACDL", 5);
         break;
-      case 7: clearSources(); current.setValue("UZBR", 33); break;
+      case 7:
+        clearSources();
+        current.setValue("UZBR", 33);
+        break;
       default: break;  // 4 ("niestandardowo....") or no selection: as read
     }
-    items.add(strPrintf("CNRM=%s,ACCF='%02X',ACMO=%u,UZBR=%u,TSSH=%u,DSSH=%s,TSPL=%u,DSPL=%s,ACPL=%u,ACDL=%u,ACLV=%s,"
-                        "ACTM=%s",
-                        bin8Text(cnrm).c_str(), accf, current.value("ACMO"), current.value("UZBR"),
-                        current.value("TSSH"), bin8Text(current.value("DSSH")).c_str(), current.value("TSPL"),
-                        bin8Text(current.value("DSPL")).c_str(), current.value("ACPL"), current.value("ACDL"),
-                        hexField(current.field("ACLV")).c_str(), hexField(current.field("ACTM")).c_str()));
+    items.add(
+        strPrintf("CNRM=%s,ACCF='%02X',ACMO=%u,UZBR=%u,TSSH=%u,DSSH=%s,TSPL=%u,DSPL=%s,ACPL=%u,ACDL=%u,ACLV=%s,"
+                  "ACTM=%s",
+                  bin8Text(cnrm).c_str(), accf, current.value("ACMO"), current.value("UZBR"), current.value("TSSH"),
+                  bin8Text(current.value("DSSH")).c_str(), current.value("TSPL"),
+                  bin8Text(current.value("DSPL")).c_str(), current.value("ACPL"), current.value("ACDL"),
+                  hexField(current.field("ACLV")).c_str(), hexField(current.field("ACTM")).c_str()));
   }
 
   // 9. Feature masks.
@@ -452,7 +497,8 @@ ConfigWriteItems ConfigForm::AssembleWrite(ConfigRecord& current, const ConfigUn
     const Board::Handle filter = board_.handle(input == 1 ? cc::kAnalog1Filter : cc::kAnalog2Filter);
     const Board::Handle mult = board_.handle(input == 1 ? cc::kAnalog1Multiplier : cc::kAnalog2Multiplier);
     const int fpos = board_.get(filter).position, mpos = board_.get(mult).position;
-    uint32_t cf = mpos >= 0 && mpos <= 7 ? static_cast<uint32_t>(mpos) * 16 : static_cast<uint32_t>(board_.get(mult).tag) & 0x70;
+    uint32_t cf =
+        mpos >= 0 && mpos <= 7 ? static_cast<uint32_t>(mpos) * 16 : static_cast<uint32_t>(board_.get(mult).tag) & 0x70;
     cf |= fpos >= 0 && fpos < kAnalogFilterOther ? kAnalogFilterCodes[static_cast<size_t>(fpos)]
                                                  : static_cast<uint32_t>(board_.get(filter).tag) & 0x0F;
     const uint32_t delay = num(input == 1 ? cc::kAnalog1Delay : cc::kAnalog2Delay) & 0xFF;

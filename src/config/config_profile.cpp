@@ -164,7 +164,8 @@ ProfileLoad parseProfile(std::string_view bytes) {
       haveRpm = true;
     } else if (beginsWith(line, kImageKey)) {
       const std::string_view hex = line.substr(std::strlen(kImageKey));
-      if (hex.size() != 2 * kConfigRecordSize) return fail(number, strPrintf("image of %zu bytes expected", kConfigRecordSize));
+      if (hex.size() != 2 * kConfigRecordSize)
+        return fail(number, strPrintf("image of %zu bytes expected", kConfigRecordSize));
       for (size_t b = 0; b < kConfigRecordSize; ++b) {
         const int high = hexValue(hex[2 * b]), low = hexValue(hex[2 * b + 1]);
         if (high < 0 || low < 0) return fail(number, "image: hexadecimal digits expected");

@@ -30,9 +30,9 @@ namespace vistrel {
 struct ConfigProfile {
   ConfigRecord record;
   char modelLetter = 0;
-  std::string firmware;     // "X.YZ" as the identification shows it
+  std::string firmware;  // "X.YZ" as the identification shows it
   std::string serial;
-  std::string timeStamp;    // "%04d%02d%02d_%02d%02d%02d"
+  std::string timeStamp;  // "%04d%02d%02d_%02d%02d%02d"
   int32_t rpmDivider = -1;
 
   // 256 x major + 16 x first minor digit + second minor digit; 0 when the text is not "X.YZ".

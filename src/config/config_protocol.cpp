@@ -11,12 +11,10 @@ namespace {
 
 namespace cc = config_controls;
 
-constexpr size_t kStage1End = 18;   // bytes 0 to 17
-constexpr size_t kStage2End = 48;   // bytes 18 to 47; stage 3: 48 to 109
+constexpr size_t kStage1End = 18;  // bytes 0 to 17
+constexpr size_t kStage2End = 48;  // bytes 18 to 47; stage 3: 48 to 109
 
-bool beginsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool beginsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 void copyBytes(const ConfigRecord& from, ConfigRecord& to, size_t first, size_t end) {
   std::copy(from.bytes.begin() + static_cast<ptrdiff_t>(first), from.bytes.begin() + static_cast<ptrdiff_t>(end),
@@ -86,16 +84,13 @@ void ConfigProtocol::onReport(const ExchangeReport& report) {
   switch (report.result) {
     case ExchangeResult::Answered:
     case ExchangeResult::Refused:
-    case ExchangeResult::BadData:
-      handleAnswer(report.text, report.subkind);
-      return;
+    case ExchangeResult::BadData: handleAnswer(report.text, report.subkind); return;
     case ExchangeResult::TimedOut:
     case ExchangeResult::LinkLost:
       // ReadStage stays: a late answer can still complete its stage.
       FinishExchange(kResultNoAnswer, kMsgNoAnswer);
       return;
-    case ExchangeResult::Superseded:
-      return;  // a new read or write of this window took its place
+    case ExchangeResult::Superseded: return;  // a new read or write of this window took its place
   }
 }
 

@@ -81,11 +81,11 @@ struct ConfigFormOps {
 ConfigFormOps formOps(ConfigForm& form);
 
 struct ConfigProtocolDeps {
-  Board* board = nullptr;            // required: the configuration window's board
-  ConfigFormOps form;                // populate and write assembly
-  Consoles* consoles = nullptr;      // the text console's log lines; none when null
-  MessageSink* messages = nullptr;   // the write confirmations; without one nothing is written
-  ExchangeLink link;                 // SendDeviceCommand, remote mode, PollCountdown
+  Board* board = nullptr;           // required: the configuration window's board
+  ConfigFormOps form;               // populate and write assembly
+  Consoles* consoles = nullptr;     // the text console's log lines; none when null
+  MessageSink* messages = nullptr;  // the write confirmations; without one nothing is written
+  ExchangeLink link;                // SendDeviceCommand, remote mode, PollCountdown
   std::function<void()> sendStatusPoll;
   std::function<ConfigUnit()> unit;  // the identified unit's model letter, firmware, service mode
   // The summary text of the window as it stands (the protocol keeps it as ConfigSummary).

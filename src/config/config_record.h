@@ -22,12 +22,13 @@ struct ConfigKeyDef {
   uint8_t offset;         // first byte in the image
   uint8_t size;           // bytes (Dec16: 2, little-endian; Hex: 1 to 4, in answer order)
   KeySyntax syntax;
-  uint8_t stage;          // read request (1, 2 or 3) whose answer carries it
+  uint8_t stage;  // read request (1, 2 or 3) whose answer carries it
 };
 
 inline constexpr size_t kConfigRecordSize = 110;
 
 // Every key of the image in answer order (stage 1, stage 2, stage 3's full list).
+// clang-format off
 inline constexpr ConfigKeyDef kConfigKeys[] = {
     {"TSW1", 0, 1, KeySyntax::Dec8, 1},
     {"TSW2", 1, 1, KeySyntax::Dec8, 1},
@@ -119,6 +120,7 @@ inline constexpr ConfigKeyDef kConfigKeys[] = {
     {"AULD", 107, 1, KeySyntax::Bin8, 3},
     {"LIRP", 108, 2, KeySyntax::Dec16, 3},
 };
+// clang-format on
 
 // The definition of a key by its four letters, or nullptr.
 constexpr const ConfigKeyDef* findConfigKey(std::string_view name) {

@@ -37,7 +37,9 @@ ConfigService::ConfigService(LinkManager& link, const VehicleDatabase& vehicles,
   protocol_ = std::make_unique<ConfigProtocol>(std::move(deps));
 
   FrameHandlers& handlers = link.dispatcher().handlers();
-  handlers.configAnswer = [this](const FrameView& frame) { protocol_->HandleConfigAnswer(frame.text(), frame.subkind); };
+  handlers.configAnswer = [this](const FrameView& frame) {
+    protocol_->HandleConfigAnswer(frame.text(), frame.subkind);
+  };
   handlers.linkActivity = [this] { protocol_->linkActivity(); };
   link.linkNotAliveHooks.push_back([this] { protocol_->linkLost(); });
   // A connection that ends or is replaced answers nothing more: a pending read or write ends now.

@@ -14,21 +14,19 @@ namespace cc = config_controls;
 
 constexpr char kSection[] = "TUstawieniaForm";
 
-constexpr const char* kCheckedBoxes[] = {cc::kIn1Polarity, cc::kIn2Polarity,  cc::kIn3Polarity, cc::kIn4Polarity,
+constexpr const char* kCheckedBoxes[] = {cc::kIn1Polarity,  cc::kIn2Polarity, cc::kIn3Polarity, cc::kIn4Polarity,
                                          cc::kUzbrPolarity, cc::kIgnPolarity, cc::kAnalog1Fire, cc::kAnalog2Fire};
 // CSpinEdit1 to CSpinEdit12 except 4 and 5, the first probe address and the analog delays.
-constexpr const char* kValueSpins[] = {cc::kIn1ReturnFilter, cc::kIn1AlarmFilter, cc::kIn2ReturnFilter,
-                                       cc::kIn3AlarmFilter,  cc::kIn4ReturnFilter, cc::kIn4AlarmFilter,
-                                       cc::kUzbrReturnFilter, cc::kUzbrAlarmFilter, cc::kIgnReturnFilter,
-                                       cc::kIgnAlarmFilter,  cc::kProbe1Address,   cc::kAnalog1Delay,
-                                       cc::kAnalog2Delay};
+constexpr const char* kValueSpins[] = {
+    cc::kIn1ReturnFilter, cc::kIn1AlarmFilter,   cc::kIn2ReturnFilter, cc::kIn3AlarmFilter,  cc::kIn4ReturnFilter,
+    cc::kIn4AlarmFilter,  cc::kUzbrReturnFilter, cc::kUzbrAlarmFilter, cc::kIgnReturnFilter, cc::kIgnAlarmFilter,
+    cc::kProbe1Address,   cc::kAnalog1Delay,     cc::kAnalog2Delay};
 // ComboBox1 to ComboBox15: the five mode lists and ten of the output lists.
-constexpr const char* kTaggedLists[] = {cc::kIn1Mode,          cc::kIn1AlarmOutput,  cc::kIn2Mode,
-                                        cc::kIn2AlarmOutput,   cc::kIn3Mode,         cc::kIn3AlarmOutput,
-                                        cc::kIn4Mode,          cc::kIn4AlarmOutput,  cc::kUzbrMode,
-                                        cc::kUzbrAlarmOutput,  cc::kIn1ReturnOutput, cc::kIn2ReturnOutput,
-                                        cc::kIn3ReturnOutput,  cc::kIn4ReturnOutput, cc::kUzbrReturnOutput};
-constexpr const char* kTextLists[] = {cc::kAuthMode,       cc::kProbeType,         cc::kAnalog1Filter,
+constexpr const char* kTaggedLists[] = {
+    cc::kIn1Mode,         cc::kIn1AlarmOutput,  cc::kIn2Mode,         cc::kIn2AlarmOutput,  cc::kIn3Mode,
+    cc::kIn3AlarmOutput,  cc::kIn4Mode,         cc::kIn4AlarmOutput,  cc::kUzbrMode,        cc::kUzbrAlarmOutput,
+    cc::kIn1ReturnOutput, cc::kIn2ReturnOutput, cc::kIn3ReturnOutput, cc::kIn4ReturnOutput, cc::kUzbrReturnOutput};
+constexpr const char* kTextLists[] = {cc::kAuthMode,          cc::kProbeType,     cc::kAnalog1Filter,
                                       cc::kAnalog1Multiplier, cc::kAnalog2Filter, cc::kAnalog2Multiplier};
 
 std::string key(const char* control, const char* property) { return std::string(control) + "." + property; }
@@ -46,7 +44,8 @@ const Control& control(const Board& board, const char* name) { return board.get(
 ConfigSettings collectConfigSettings(const Board& board) {
   ConfigSettings out;
   for (const char* name : kCheckedBoxes) out[key(name, "Checked")] = control(board, name).checked ? "true" : "false";
-  for (const char* name : kValueSpins) out[key(name, "Value")] = std::to_string(static_cast<long long>(control(board, name).value));
+  for (const char* name : kValueSpins)
+    out[key(name, "Value")] = std::to_string(static_cast<long long>(control(board, name).value));
   for (const char* name : kTaggedLists) out[key(name, "Tag")] = std::to_string(control(board, name).tag);
   for (const char* name : kTextLists) out[key(name, "Text")] = control(board, name).text;
   return out;
@@ -71,7 +70,8 @@ void applyConfigSettings(const ConfigSettings& settings, Board& board) {
   }
   for (const char* name : kTaggedLists) {
     long long n = 0;
-    if (const std::string* v = find(name, "Tag"); v && toInt(*v, n) && n >= 0 && n <= 255) board.setTag(board.handle(name), n);
+    if (const std::string* v = find(name, "Tag"); v && toInt(*v, n) && n >= 0 && n <= 255)
+      board.setTag(board.handle(name), n);
   }
   for (const char* name : kTextLists) {
     const std::string* v = find(name, "Text");

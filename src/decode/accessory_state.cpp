@@ -30,8 +30,10 @@ void AccessoryHandles::resolve(Board& b) {
   label153 = b.handle(main_controls::kCanAxle3);
   // Flag bits 0-4 go to Label154-Label158, bit 5 (Rpm) to Label160, bit 6 (Alarm) to Label169,
   // bit 7 (AirCond.) to Label159.
-  static constexpr const char* kFlagRows[8] = {main_controls::kCanDriverDoor, main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition,
-                                               main_controls::kCanCentralLock, main_controls::kCanRpmFlag, main_controls::kCanAlarm, main_controls::kCanAirCondition};
+  static constexpr const char* kFlagRows[8] = {main_controls::kCanDriverDoor,  main_controls::kCanOtherDoor,
+                                               main_controls::kCanTrunk,       main_controls::kCanIgnition,
+                                               main_controls::kCanCentralLock, main_controls::kCanRpmFlag,
+                                               main_controls::kCanAlarm,       main_controls::kCanAirCondition};
   for (int i = 0; i < 8; ++i) flagRows[i] = b.handle(kFlagRows[i]);
   simpleCanCar = b.handle(main_controls::kSimpleCanCar);
   j1708Led = b.handle(main_controls::kJ1708Lamp);

@@ -2,16 +2,16 @@
 
 #include <cstdlib>
 
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
 #include "session/main_controls.h"
 
 namespace vistrel {
 
 namespace {
 constexpr Colour kViolet = Colour::rgb(255, 0, 255);
-constexpr int kLowestTemperature = -4000;   // hundredths of a degree
+constexpr int kLowestTemperature = -4000;  // hundredths of a degree
 constexpr int kHighestTemperature = 10000;
 
 int index(int input) { return input == 2 ? 1 : 0; }
@@ -22,9 +22,7 @@ Board::Handle control(const Board& board, const char* name1, const char* name2, 
 }
 }  // namespace
 
-std::string analogVoltageText(uint16_t raw) {
-  return textf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32).str();
-}
+std::string analogVoltageText(uint16_t raw) { return textf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32).str(); }
 
 std::string analogTemperatureText(uint16_t raw) {
   const int t = raw * 39 - 27300;
@@ -49,7 +47,8 @@ void ShowAnalogInputs(DecodeContext& ctx) {
 
 bool analogServerValue(const Board& board, int input) {
   const Board::Handle caption = control(board, main_controls::kAnalog1Caption, main_controls::kAnalog2Caption, input);
-  const Board::Handle box = control(board, main_controls::kAnalog1AsTemperature, main_controls::kAnalog2AsTemperature, input);
+  const Board::Handle box =
+      control(board, main_controls::kAnalog1AsTemperature, main_controls::kAnalog2AsTemperature, input);
   return (caption != Board::kNone && board.get(caption).tag != 0) || (box != Board::kNone && board.get(box).checked);
 }
 

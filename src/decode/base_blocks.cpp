@@ -77,8 +77,10 @@ size_t SystemBlock(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
     const uint8_t angle = r.u8();
     const uint8_t f = r.u8();
     ShortText anglePart;
-    if (angle == 255) anglePart = textf("%s", (f & 0x01) ? "!!! " : "??? ");
-    else anglePart = textf("%c %d.%d° ", (f & 0x08) ? '!' : ' ', angle, (f & 0x07) * 2);
+    if (angle == 255)
+      anglePart = textf("%s", (f & 0x01) ? "!!! " : "??? ");
+    else
+      anglePart = textf("%c %d.%d° ", (f & 0x08) ? '!' : ' ', angle, (f & 0x07) * 2);
     ShortText letters;
     if (f & 0x10) letters.append("P");
     if (f & 0x40) letters.append("H");
@@ -87,8 +89,10 @@ size_t SystemBlock(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
     if (flags & 0x02) {
       const uint8_t v = r.u8();
       const uint8_t g = r.u8();
-      if (v == 255) second = textf(" (?\?) ");
-      else second = textf("(%d.%d%s) ", v, g & 0x0F, (f & 0x80) ? "^" : "°");
+      if (v == 255)
+        second = textf(" (?\?) ");
+      else
+        second = textf("(%d.%d%s) ", v, g & 0x0F, (f & 0x80) ? "^" : "°");
     }
     sensor.append(anglePart).append(second).append(letters);
     if (Board* config = ctx.windows.config) {
@@ -99,7 +103,8 @@ size_t SystemBlock(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
   }
   ctx.view.showSystem(supply, sensor);
   ctx.snapshot.SystemFlags = flags & 0xFC;
-  if (Board* config = ctx.windows.config) config->setBackground(config->handle(config_controls::kActivity), colours::kLime);
+  if (Board* config = ctx.windows.config)
+    config->setBackground(config->handle(config_controls::kActivity), colours::kLime);
   return length;
 }
 

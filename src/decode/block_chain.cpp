@@ -7,9 +7,12 @@
 namespace vistrel {
 namespace {
 
-constexpr const char* kSlotNames[kBlockSlotCount] = {
-    "legacy CAN", "CAN", "GSM cell", "transfer statistics", "system", "driver identification",
-    "fuel probes", "temperature expanders", "counter", "CAN vehicle code", "flag bytes", "MobileEye"};
+constexpr const char* kSlotNames[kBlockSlotCount] = {"legacy CAN",  "CAN",
+                                                     "GSM cell",    "transfer statistics",
+                                                     "system",      "driver identification",
+                                                     "fuel probes", "temperature expanders",
+                                                     "counter",     "CAN vehicle code",
+                                                     "flag bytes",  "MobileEye"};
 
 // `length` bytes when the payload holds them all, else 0 (a block cut short counts as absent).
 size_t whole(std::span<const uint8_t> p, size_t pos, size_t length) {

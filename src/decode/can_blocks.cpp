@@ -5,21 +5,21 @@
 
 #include "common/board.h"
 #include "common/byte_reader.h"
-#include "decode/formatters.h"
-#include "decode/label_memo.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
+#include "decode/label_memo.h"
 
 namespace vistrel {
 
 namespace {
 
 constexpr const char* kDriverStates[8] = {"Rest", "Avail", "Work", "Drive", "?", "?", "?", ""};
-constexpr const char* kDrivingTimes[16] = {"norm", "~4.5h", "4.5h", "~9h", "9h", "~16h", "16h", "other",
+constexpr const char* kDrivingTimes[16] = {"norm", "~4.5h", "4.5h", "~9h", "9h", "~16h", "16h",   "other",
                                            "",     "",      "",     "",    "",   "",     "error", ""};
 // Flag names by bit; each row shows a status character followed by the name.
-constexpr const char* kFlagNames[8] = {" Drv.door", " Oth.door", " Trunk", " Ignition",
-                                       " CentrLock", " Rpm", " Alarm", " AirCond."};
+constexpr const char* kFlagNames[8] = {" Drv.door",  " Oth.door", " Trunk", " Ignition",
+                                       " CentrLock", " Rpm",      " Alarm", " AirCond."};
 
 // The interface type of the external module "QUASAR", which reports its program number.
 constexpr char kCanQuasar = '2';
@@ -52,7 +52,9 @@ void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t va
 }
 
 // The 3D accelerometer mode shows the hours field as an angle.
-ShortText accelAngleText(uint32_t v16) { return textf("K=%d.%d°", static_cast<int>(v16 / 10), static_cast<int>(v16 % 10)); }
+ShortText accelAngleText(uint32_t v16) {
+  return textf("K=%d.%d°", static_cast<int>(v16 / 10), static_cast<int>(v16 % 10));
+}
 
 }  // namespace
 
@@ -61,8 +63,8 @@ const char* canDrivingTimeName(unsigned state) { return kDrivingTimes[state & 15
 
 std::string canTachographText(uint8_t value) {
   if ((value & 7) == 7) return {};
-  return textf("%c%s/%s", (value & 8) != 0 ? '+' : '-', canDriverStateName(value & 7),
-               canDrivingTimeName(value >> 4)).str();
+  return textf("%c%s/%s", (value & 8) != 0 ? '+' : '-', canDriverStateName(value & 7), canDrivingTimeName(value >> 4))
+      .str();
 }
 
 std::string canTotalFuelText(uint32_t value, int64_t* wholeLitres) {
@@ -140,7 +142,8 @@ size_t DecodeLegacyCanBlock(std::span<const uint8_t> payload, size_t pos, Decode
   if (accel && (*accel >> 2) == 63) accel.reset();
   showOptional(board, h.label136, accel, [](uint32_t v) { return textf("%d%%", (v >> 2) * 100 / 62); });
 
-  showOptional(board, h.label143, d.value(15, 2, 0xFFFF), [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
+  showOptional(board, h.label143, d.value(15, 2, 0xFFFF),
+               [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
   // D17-D20 total fuel; D20 is also the coolant temperature.
   auto fuel = d.value(17, 4, 0xFFFFFFFF);
   if (fuel) {
@@ -149,12 +152,14 @@ size_t DecodeLegacyCanBlock(std::span<const uint8_t> payload, size_t pos, Decode
   } else {
     ShowValue(board, h.label137, "");
   }
-  showOptional(board, h.label142, d.value(20, 1, 255), [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
+  showOptional(board, h.label142, d.value(20, 1, 255),
+               [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
 
   if (ctx.Accel3DMode) {
     showOptional(board, h.label140, d.get(21, 2), accelAngleText);
   } else if (hours) {
-    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return textf("%dh.%dm", v / 20, v % 20 * 3); });
+    showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF),
+                 [](uint32_t v) { return textf("%dh.%dm", v / 20, v % 20 * 3); });
   } else {
     showOptional(board, h.label140, d.value(21, 3, 0xFFFFFF), [](uint32_t v) { return textf("%dkm", v); });
   }
@@ -206,7 +211,8 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
   showOptional(board, h.label138, b.value(8, 1, 255), [](uint32_t v) { return textf("%d%%", v * 100 / 250); });
   showOptional(board, h.label136, b.value(9, 1, 255), [](uint32_t v) { return textf("%d%%", v * 100 / 250); });
   showOptional(board, h.label139, b.value(10, 2, 0xFFFF), [](uint32_t v) { return textf("%drpm", v / 8); });
-  showOptional(board, h.label143, b.value(12, 2, 0xFFFF), [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
+  showOptional(board, h.label143, b.value(12, 2, 0xFFFF),
+               [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
   if (auto fuel = b.value(14, 4, 0xFFFFFFFF)) {
     ShowValue(board, h.label137, canTotalFuelText(*fuel, &st.totalFuelLitres));
     board.setTag(h.label128, st.totalFuelLitres);
@@ -219,7 +225,8 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
     showOptional(board, h.label140, b.value(18, 4, 0xFFFFFFFF),
                  [](uint32_t v) { return textf("%dh/%dm", static_cast<int>(v / 20), static_cast<int>(v % 20 * 3)); });
   }
-  showOptional(board, h.label142, b.value(22, 1, 255), [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
+  showOptional(board, h.label142, b.value(22, 1, 255),
+               [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
   const auto tacho1 = b.get(23, 1), tacho2 = b.get(24, 1);
   ShowValue(board, h.label149, tacho1 ? canTachographText(static_cast<uint8_t>(*tacho1)) : std::string());
   ShowValue(board, h.label150, tacho2 ? canTachographText(static_cast<uint8_t>(*tacho2)) : std::string());

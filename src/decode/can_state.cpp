@@ -1,9 +1,9 @@
 #include "decode/can_state.h"
 
 #include "common/board.h"
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
 
 namespace vistrel {
 

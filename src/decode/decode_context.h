@@ -64,8 +64,8 @@ struct DecodeContext {
   DecodeContext(const DecodeContext&) = delete;
   DecodeContext& operator=(const DecodeContext&) = delete;
 
-  Board& board;                        // the main window's board
-  const DeviceIdentity& identity;      // the connected unit (firmware number, model letter, CAN type)
+  Board& board;                    // the main window's board
+  const DeviceIdentity& identity;  // the connected unit (firmware number, model letter, CAN type)
   StatusSnapshot snapshot;
 
  private:
@@ -75,21 +75,21 @@ struct DecodeContext {
   friend AccessoryState& accessoryState(DecodeContext& ctx);
 
  public:
-  EventState& events;                  // the event decoders' results and flags
+  EventState& events;  // the event decoders' results and flags
 
-  bool ServiceMode = false;            // start-up switch: service functions shown
-  bool Accel3DMode = false;            // start-up switch: 3D accelerometer readings instead of hours
+  bool ServiceMode = false;  // start-up switch: service functions shown
+  bool Accel3DMode = false;  // start-up switch: 3D accelerometer readings instead of hours
 
   // Sends a status poll at once (the unit reported a command received by SMS to be executed).
   std::function<void()> requestStatusPoll;
   WindowOutputs windows;
 
-  const BlockChain* chain = nullptr;   // the program's chain (defaultBlockChain()) when null
+  const BlockChain* chain = nullptr;  // the program's chain (defaultBlockChain()) when null
   // The accessory decoders' state: the session's, or one of this context's own (made on first use
   // by accessoryState()), never one shared between contexts.
   AccessoryState* accessories = nullptr;
 
-  DetailedView& view;                  // resolved handles of the detailed view on `board`
+  DetailedView& view;  // resolved handles of the detailed view on `board`
 
   uint32_t firmwareNumber() const { return identity.firmwareNumber; }
 };

@@ -25,9 +25,11 @@ struct InputLine {
   uint16_t mask;
 };
 constexpr InputLine kInputLines[8] = {
-    {main_controls::kIgnitionLamp, main_controls::kIgnitionCaption, main_controls::kIgnitionAlarm, 0x801},   // ignition
-    {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageCaption, main_controls::kInternalSabotageAlarm, 0x004},   // internal sabotage
-    {main_controls::kExternalSabotageLamp, main_controls::kExternalSabotageCaption, main_controls::kExternalSabotageAlarm, 0x008},   // external sabotage
+    {main_controls::kIgnitionLamp, main_controls::kIgnitionCaption, main_controls::kIgnitionAlarm, 0x801},  // ignition
+    {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageCaption,
+     main_controls::kInternalSabotageAlarm, 0x004},  // internal sabotage
+    {main_controls::kExternalSabotageLamp, main_controls::kExternalSabotageCaption,
+     main_controls::kExternalSabotageAlarm, 0x008},  // external sabotage
     {main_controls::kArmingLamp, main_controls::kArmingCaption, main_controls::kArmingAlarm, 0x1002},  // arming input
     {main_controls::kInput1Lamp, main_controls::kInput1Caption, main_controls::kInput1Alarm, 0x110},   // IN1
     {main_controls::kInput2Lamp, main_controls::kInput2Caption, main_controls::kInput2Alarm, 0x220},   // IN2
@@ -35,24 +37,99 @@ constexpr InputLine kInputLines[8] = {
     {main_controls::kInput4Lamp, main_controls::kInput4Caption, main_controls::kInput4Alarm, 0x080},   // IN4
 };
 
-const char* const kPositionLabels[] = {main_controls::kLat, main_controls::kLon, main_controls::kCourse, main_controls::kSpeed, main_controls::kFixSat,
-                                       main_controls::kFixTime, main_controls::kFixDate, main_controls::kFixHdop, main_controls::kAltitude};
+const char* const kPositionLabels[] = {main_controls::kLat,     main_controls::kLon,     main_controls::kCourse,
+                                       main_controls::kSpeed,   main_controls::kFixSat,  main_controls::kFixTime,
+                                       main_controls::kFixDate, main_controls::kFixHdop, main_controls::kAltitude};
 
 // The fade list in its order; a label listed twice fades twice per step.
-const char* const kFadeBase[] = {
-    main_controls::kSupply, main_controls::kBattery, main_controls::kChargeState, main_controls::kProtection, main_controls::kLat, main_controls::kLon, main_controls::kGpsPower, main_controls::kGpsState, main_controls::kFixHdop, main_controls::kCourse,
-    main_controls::kSpeed, main_controls::kFixSat, main_controls::kFixTime, main_controls::kFixDate, main_controls::kIgnitionCaption, main_controls::kInternalSabotageCaption, main_controls::kExternalSabotageCaption, main_controls::kArmingCaption, main_controls::kInput1Caption, main_controls::kInput2Caption,
-    main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kOutputCaption, main_controls::kUnitDate, main_controls::kUnitTime, main_controls::kTemperature, main_controls::kToTest, main_controls::kIgnitionCaption, main_controls::kInternalSabotageCaption, main_controls::kExternalSabotageCaption,
-    main_controls::kArmingCaption, main_controls::kInput1Caption, main_controls::kInput2Caption, main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kTrack, main_controls::kSystem, main_controls::kAlarms, main_controls::kUsb, main_controls::kProtection,
-    main_controls::kChargeState, main_controls::kModemState, main_controls::kCsq, main_controls::kSinceReset, main_controls::kQueue, main_controls::kCpuSleep, main_controls::kPdp, main_controls::kSmsOut, main_controls::kResets, main_controls::kLacCid,
-    main_controls::kOperatorCode, main_controls::kGpsSat, main_controls::kGpsHdop, main_controls::kIgnitionState, main_controls::kArmingState, main_controls::kAnalog1, main_controls::kAnalog2, main_controls::kAltitude, main_controls::kGprs,
-    main_controls::kIndex1, main_controls::kIndex2, main_controls::kUtcDiff, main_controls::kStartTime, main_controls::kOperator, main_controls::kGpsDistance, main_controls::kSession, main_controls::kTrace, main_controls::kTcpTry,
-    main_controls::kDays, main_controls::kCpuVcc, main_controls::kDriverKey, main_controls::kAuthorization, main_controls::kAccel3D, main_controls::kProbeCount, main_controls::kProbe1, main_controls::kProbe2, main_controls::kExpanderCount,
-    main_controls::kExpander1, main_controls::kExpander2};
-const char* const kFadeCan[] = {main_controls::kCanSpeed, main_controls::kCanAccel, main_controls::kCanTotalFuel, main_controls::kCanFuelLevel, main_controls::kCanRpm, main_controls::kCanHours, main_controls::kCanDistance,
-                                main_controls::kCanTemperature, main_controls::kCanFuelRate, main_controls::kCanExtra1, main_controls::kCanExtra2, main_controls::kCanTacho1, main_controls::kCanTacho2, main_controls::kCanDriverDoor,
-                                main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition, main_controls::kCanCentralLock, main_controls::kCanAirCondition, main_controls::kCanRpmFlag, main_controls::kCanAlarm,
-                                main_controls::kCanAxle1, main_controls::kCanAxle2, main_controls::kCanAxle3};
+const char* const kFadeBase[] = {main_controls::kSupply,
+                                 main_controls::kBattery,
+                                 main_controls::kChargeState,
+                                 main_controls::kProtection,
+                                 main_controls::kLat,
+                                 main_controls::kLon,
+                                 main_controls::kGpsPower,
+                                 main_controls::kGpsState,
+                                 main_controls::kFixHdop,
+                                 main_controls::kCourse,
+                                 main_controls::kSpeed,
+                                 main_controls::kFixSat,
+                                 main_controls::kFixTime,
+                                 main_controls::kFixDate,
+                                 main_controls::kIgnitionCaption,
+                                 main_controls::kInternalSabotageCaption,
+                                 main_controls::kExternalSabotageCaption,
+                                 main_controls::kArmingCaption,
+                                 main_controls::kInput1Caption,
+                                 main_controls::kInput2Caption,
+                                 main_controls::kInput3Caption,
+                                 main_controls::kInput4Caption,
+                                 main_controls::kOutputCaption,
+                                 main_controls::kUnitDate,
+                                 main_controls::kUnitTime,
+                                 main_controls::kTemperature,
+                                 main_controls::kToTest,
+                                 main_controls::kIgnitionCaption,
+                                 main_controls::kInternalSabotageCaption,
+                                 main_controls::kExternalSabotageCaption,
+                                 main_controls::kArmingCaption,
+                                 main_controls::kInput1Caption,
+                                 main_controls::kInput2Caption,
+                                 main_controls::kInput3Caption,
+                                 main_controls::kInput4Caption,
+                                 main_controls::kTrack,
+                                 main_controls::kSystem,
+                                 main_controls::kAlarms,
+                                 main_controls::kUsb,
+                                 main_controls::kProtection,
+                                 main_controls::kChargeState,
+                                 main_controls::kModemState,
+                                 main_controls::kCsq,
+                                 main_controls::kSinceReset,
+                                 main_controls::kQueue,
+                                 main_controls::kCpuSleep,
+                                 main_controls::kPdp,
+                                 main_controls::kSmsOut,
+                                 main_controls::kResets,
+                                 main_controls::kLacCid,
+                                 main_controls::kOperatorCode,
+                                 main_controls::kGpsSat,
+                                 main_controls::kGpsHdop,
+                                 main_controls::kIgnitionState,
+                                 main_controls::kArmingState,
+                                 main_controls::kAnalog1,
+                                 main_controls::kAnalog2,
+                                 main_controls::kAltitude,
+                                 main_controls::kGprs,
+                                 main_controls::kIndex1,
+                                 main_controls::kIndex2,
+                                 main_controls::kUtcDiff,
+                                 main_controls::kStartTime,
+                                 main_controls::kOperator,
+                                 main_controls::kGpsDistance,
+                                 main_controls::kSession,
+                                 main_controls::kTrace,
+                                 main_controls::kTcpTry,
+                                 main_controls::kDays,
+                                 main_controls::kCpuVcc,
+                                 main_controls::kDriverKey,
+                                 main_controls::kAuthorization,
+                                 main_controls::kAccel3D,
+                                 main_controls::kProbeCount,
+                                 main_controls::kProbe1,
+                                 main_controls::kProbe2,
+                                 main_controls::kExpanderCount,
+                                 main_controls::kExpander1,
+                                 main_controls::kExpander2};
+const char* const kFadeCan[] = {
+    main_controls::kCanSpeed,        main_controls::kCanAccel,       main_controls::kCanTotalFuel,
+    main_controls::kCanFuelLevel,    main_controls::kCanRpm,         main_controls::kCanHours,
+    main_controls::kCanDistance,     main_controls::kCanTemperature, main_controls::kCanFuelRate,
+    main_controls::kCanExtra1,       main_controls::kCanExtra2,      main_controls::kCanTacho1,
+    main_controls::kCanTacho2,       main_controls::kCanDriverDoor,  main_controls::kCanOtherDoor,
+    main_controls::kCanTrunk,        main_controls::kCanIgnition,    main_controls::kCanCentralLock,
+    main_controls::kCanAirCondition, main_controls::kCanRpmFlag,     main_controls::kCanAlarm,
+    main_controls::kCanAxle1,        main_controls::kCanAxle2,       main_controls::kCanAxle3};
 const char* const kFadeMobileEye[] = {main_controls::kMobileEyeState, main_controls::kMobileEyeState2};
 const char* const kFadeTacho[] = {main_controls::kTachoState};
 const char* const kFadeTail[] = {main_controls::kCounter, main_controls::kEco};
@@ -211,9 +288,12 @@ void DetailedView::showPowerAndCounters(const StatusSnapshot& s) {
   ShowValue(board_, label44_, (s.StateFlags & 0x04) ? "Ochrona" : " ");
   const bool charging = s.StateFlags & 0x02;
   const char* power = "";
-  if (s.StateFlags & 0x40) power = "Low power!";
-  else if (s.chargingFailed) power = charging ? "Failed! CHG+" : "Failed! CHG-";
-  else if (charging) power = "Ładowanie";
+  if (s.StateFlags & 0x40)
+    power = "Low power!";
+  else if (s.chargingFailed)
+    power = charging ? "Failed! CHG+" : "Failed! CHG-";
+  else if (charging)
+    power = "Ładowanie";
   ShowValue(board_, label14_, power);
   showFormatted(trackPoints_, label66_, s.trackPointCounter, 0, [&] { return textf("%u", s.trackPointCounter); });
   showFormatted(alarms_, label85_, s.alarmCounter, 0, [&] { return textf("%u", s.alarmCounter); });
@@ -222,7 +302,8 @@ void DetailedView::showPowerAndCounters(const StatusSnapshot& s) {
   showFormatted(sinceReset_, label64_, s.secondsSinceReset, 0, [&] { return formatDurationText(s.secondsSinceReset); });
   showFormatted(unitDate_, label50_, s.recordTime, 0, [&] { return formatDateText(s.recordTime); });
   showFormatted(unitTime_, label51_, s.recordTime, 0, [&] { return formatTimeText(s.recordTime); });
-  showFormatted(temperature_, label60_, static_cast<uint64_t>(s.temperature), 0, [&] { return textf("%dC", s.temperature); });
+  showFormatted(temperature_, label60_, static_cast<uint64_t>(s.temperature), 0,
+                [&] { return textf("%dC", s.temperature); });
   showFormatted(supply_, label12_, static_cast<uint64_t>(s.supplyVolts), static_cast<uint64_t>(s.supplyTenths),
                 [&] { return textf("%d.%01dV", s.supplyVolts, s.supplyTenths); });
   showFormatted(battery_, label13_, static_cast<uint64_t>(s.batteryVolts), static_cast<uint64_t>(s.batteryTenths),
@@ -249,10 +330,13 @@ void DetailedView::showQueue(const StatusSnapshot& s) {
 
 void DetailedView::showPosition(const StatusSnapshot& s) {
   showFormatted(course_, label55_, static_cast<uint64_t>(s.course), 0, [&] { return textf("%dst", s.course); });
-  showFormatted(fixSatellites_, label57_, static_cast<uint64_t>(s.fixSatellites), 0, [&] { return textf("%d", s.fixSatellites); });
+  showFormatted(fixSatellites_, label57_, static_cast<uint64_t>(s.fixSatellites), 0,
+                [&] { return textf("%d", s.fixSatellites); });
   showFormatted(cpuSleep_, label68_, s.cpuLoad, 0, [&] { return textf("%d%%", 100 - s.cpuLoad); });
-  showFormatted(fixTime_, label52_, s.fixTime, 0, [&] { return s.fixTime == 0 ? textf("????") : formatTimeText(s.fixTime); });
-  showFormatted(fixDate_, label53_, s.fixTime, 0, [&] { return s.fixTime == 0 ? textf("????") : formatDateText(s.fixTime); });
+  showFormatted(fixTime_, label52_, s.fixTime, 0,
+                [&] { return s.fixTime == 0 ? textf("????") : formatTimeText(s.fixTime); });
+  showFormatted(fixDate_, label53_, s.fixTime, 0,
+                [&] { return s.fixTime == 0 ? textf("????") : formatDateText(s.fixTime); });
   auto coordinateText = [](int32_t value) {
     ShortText t;
     const int n = FormatFixed7(value, t.data, sizeof t.data);
@@ -260,7 +344,8 @@ void DetailedView::showPosition(const StatusSnapshot& s) {
     return t;
   };
   showFormatted(latitude_, label32_, static_cast<uint32_t>(s.latitude), 0, [&] { return coordinateText(s.latitude); });
-  showFormatted(longitude_, label33_, static_cast<uint32_t>(s.longitude), 0, [&] { return coordinateText(s.longitude); });
+  showFormatted(longitude_, label33_, static_cast<uint32_t>(s.longitude), 0,
+                [&] { return coordinateText(s.longitude); });
   showFormatted(speed_, label56_, static_cast<uint64_t>(s.speed), 0, [&] { return textf("%dkm/h", s.speed); });
   showFormatted(altitude_, label106_, static_cast<uint64_t>(s.altitude), 0, [&] { return textf("%dm", s.altitude); });
   showFormatted(hdop_, label28_, s.fixHdop, 0, [&] { return textf("%d", s.fixHdop); });
@@ -284,15 +369,20 @@ void DetailedView::showStatusBlock(const StatusSnapshot& s) {
   showFormatted(index2_, label116_, s.loggerIndex2, 0, [&] { return textf("%08X", s.loggerIndex2); });
   showFormatted(utcDiff_, label117_, static_cast<uint32_t>(s.age), s.ageKnown, [&] {
     ShortText diff;
-    if (!s.ageKnown) diff = textf("????");
-    else if (s.age < 0) diff.append("-").append(formatDurationText(-static_cast<int64_t>(s.age)));
-    else diff.append("+").append(formatDurationText(s.age));
+    if (!s.ageKnown)
+      diff = textf("????");
+    else if (s.age < 0)
+      diff.append("-").append(formatDurationText(-static_cast<int64_t>(s.age)));
+    else
+      diff.append("+").append(formatDurationText(s.age));
     return diff;
   });
   showFormatted(startTime_, label119_, s.startTime, 0, [&] {
     ShortText start;
-    if (s.startTime == 0) start = textf("????");
-    else start.append(formatDateText(s.startTime)).append("  ").append(formatTimeText(s.startTime));
+    if (s.startTime == 0)
+      start = textf("????");
+    else
+      start.append(formatDateText(s.startTime)).append("  ").append(formatTimeText(s.startTime));
     return start;
   });
 }

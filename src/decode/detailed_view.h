@@ -53,8 +53,7 @@ class DetailedView {
 
   // Texts of the GSM cell ('O') and transfer statistics ('S') blocks and of the system block.
   void showCell(std::string_view lacCid, std::string_view operatorCode);
-  void showTransfer(std::string_view session, std::string_view trace, std::string_view tcpTries,
-                    std::string_view days);
+  void showTransfer(std::string_view session, std::string_view trace, std::string_view tcpTries, std::string_view days);
   void showSystem(std::string_view cpuSupply, std::string_view sensor3d);
   // The transfer block's counters (bytes of the session and the trace, TCP tries, hours since
   // the last transfer), each formatted only when its value or its label changed.
@@ -90,10 +89,10 @@ class DetailedView {
 
   // The formatted labels of showPowerAndCounters, showAnalogVoltage, showQueue, showPosition and
   // showStatusBlock.
-  Formatted trackPoints_, alarms_, systemEvents_, toTest_, sinceReset_, unitDate_, unitTime_, temperature_,
-      supply_, battery_, analog_[2], queue_, course_, fixSatellites_, cpuSleep_, fixTime_, fixDate_, latitude_,
-      longitude_, speed_, altitude_, hdop_, gpsSatellites_, gpsHdop_, sms_, pdp_, resets_, index1_, index2_,
-      utcDiff_, startTime_, transferSession_, transferTrace_, transferTries_, transferDays_;
+  Formatted trackPoints_, alarms_, systemEvents_, toTest_, sinceReset_, unitDate_, unitTime_, temperature_, supply_,
+      battery_, analog_[2], queue_, course_, fixSatellites_, cpuSleep_, fixTime_, fixDate_, latitude_, longitude_,
+      speed_, altitude_, hdop_, gpsSatellites_, gpsHdop_, sms_, pdp_, resets_, index1_, index2_, utcDiff_, startTime_,
+      transferSession_, transferTrace_, transferTries_, transferDays_;
 
   struct InputRow {
     Handle lamp, caption, letter;
@@ -102,15 +101,14 @@ class DetailedView {
   InputRow inputs_[8];
   Handle shape9_, label46_;
   Handle label19_, label21_, label176_, label94_, label177_;
-  Handle label43_, label44_, label14_, label66_, label85_, label87_, label71_, label64_, label50_,
-      label51_, label60_, label12_, label13_, label103_, label104_;
+  Handle label43_, label44_, label14_, label66_, label85_, label87_, label71_, label64_, label50_, label51_, label60_,
+      label12_, label13_, label103_, label104_;
   Handle label100_, label99_, bitBtn1_, label49_;
-  Handle label55_, label57_, label68_, label52_, label53_, label32_, label33_, label56_, label106_,
-      label28_, label96_, label98_, label107_, label26_, label24_;
+  Handle label55_, label57_, label68_, label52_, label53_, label32_, label33_, label56_, label106_, label28_, label96_,
+      label98_, label107_, label26_, label24_;
   Handle panel4_;
   std::vector<Handle> positionLabels_;
-  Handle label90_, label89_, label92_, label115_, label116_, label117_, label119_, label162_,
-      label161_, label231_;
+  Handle label90_, label89_, label92_, label115_, label116_, label117_, label119_, label162_, label161_, label231_;
   Handle label39_, label179_, label182_, label185_, label187_, label180_;
   Handle panel10_, mobileEyePanel_, tachoPanel_, label193_;
 

@@ -1,9 +1,9 @@
 #include "decode/driver_key.h"
 
 #include "common/board.h"
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
 
 namespace vistrel {
 
@@ -50,7 +50,8 @@ size_t DecodeDriverIdBlock(std::span<const uint8_t> payload, size_t pos, DecodeC
   const uint8_t keyByte = payload[pos + 2];
   const uint8_t* b = payload.data() + pos;
   if ((keyByte & 1) != 0) {
-    st.keyText = textf("%02X%02X%02X%02X%02X%02X %s", b[8], b[7], b[6], b[5], b[4], b[3], keyTypeName(keyByte >> 1 & 7));
+    st.keyText =
+        textf("%02X%02X%02X%02X%02X%02X %s", b[8], b[7], b[6], b[5], b[4], b[3], keyTypeName(keyByte >> 1 & 7));
     if (ShowValue(board, h.label188, st.keyText)) {
       // A new key: counted, never landing on 0 (which means "no key read yet").
       ++st.keyCounter;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "config/config_controls.h"
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
 
 namespace vistrel {
 
@@ -97,7 +97,9 @@ void ShowEcoDrive(DecodeContext& ctx, const uint8_t group[4]) {
   // The second map button follows the calibration: enabled once the direction is being set or
   // known, disabled while the unit waits to be levelled.
   switch (state & 0x0F) {
-    case 3: case 7: case 11: board.setEnabled(h.speedButton3, true); break;
+    case 3:
+    case 7:
+    case 11: board.setEnabled(h.speedButton3, true); break;
     case 1: board.setEnabled(h.speedButton3, false); break;
     default: break;
   }

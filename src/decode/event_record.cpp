@@ -24,12 +24,9 @@ struct ServerMessage {
   const char* text;
 };
 constexpr ServerMessage kServerMessages[] = {
-    {"acceA", 0x01, "  <---- potwierdzenie alarmu z sewera"},
-    {"sms_>", 0x01, "  Wysylanie SMS"},
-    {"Asend", 0x00, "  --> Wyslanie zdarzenia kanalem GPRS"},
-    {"Tsend", 0x00, "  --> Wyslanie trasy kanalem GPRS"},
-    {"oldaccep", 0x10, "  <---- potwierdzono trase z sewera"},
-    {"acceT", 0x10, "  <---- potwierdzenie trasy z sewera"},
+    {"acceA", 0x01, "  <---- potwierdzenie alarmu z sewera"},  {"sms_>", 0x01, "  Wysylanie SMS"},
+    {"Asend", 0x00, "  --> Wyslanie zdarzenia kanalem GPRS"},  {"Tsend", 0x00, "  --> Wyslanie trasy kanalem GPRS"},
+    {"oldaccep", 0x10, "  <---- potwierdzono trase z sewera"}, {"acceT", 0x10, "  <---- potwierdzenie trasy z sewera"},
 };
 
 // Status codes whose parameter names the channel the request came from.
@@ -71,7 +68,6 @@ std::string finishLine(const char* buf, int written) {
   return cp1250ToUtf8(std::string_view(clean, text.size()));
 }
 
-
 // How a status code of subkind '#' shows its parameter byte p. The named kinds index one of the
 // event name lists with the parameter's digit value (p - '0'), divided and masked as the list needs.
 enum class ParameterShown : uint8_t { Number, Channel, Character, Named };
@@ -80,7 +76,7 @@ struct StatusCodeLine {
   const char* format;      // time, date, [status name,] parameter text
   bool statusName;         // the status name comes before the parameter text
   ParameterShown shown;
-  int nameList = 0;        // Named: the list the digit indexes
+  int nameList = 0;  // Named: the list the digit indexes
   int digitDivisor = 1;
   int digitMask = -1;
 };
@@ -133,7 +129,8 @@ int statusLine(char* buf, size_t size, uint8_t code, uint8_t p, const char* T, c
     case ParameterShown::Character: parameter[0] = static_cast<char>(p); break;
     case ParameterShown::Named: text = eventName(row.nameList + ((digit / row.digitDivisor) & row.digitMask)); break;
   }
-  return row.statusName ? std::snprintf(buf, size, row.format, T, D, N, text) : std::snprintf(buf, size, row.format, T, D, text);
+  return row.statusName ? std::snprintf(buf, size, row.format, T, D, N, text)
+                        : std::snprintf(buf, size, row.format, T, D, text);
 }
 
 // The line of a server link message (subkind '$'): the zero-terminated text from offset 8, never
@@ -193,17 +190,10 @@ int DecodeEvent(char subkind, std::span<const uint8_t> payload, DecodeContext& c
       if ((code & 0x70) == 0x70)
         n = std::snprintf(buf, sizeof buf, "* %s  %s :TRASA %s", T, D, eventName(kRouteReasonNames + (code & 0x0F)));
       break;
-    case '"':
-      n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s", T, D, N);
-      break;
-    case '#':
-      n = statusLine(buf, sizeof buf, code, p, T, D, ctx);
-      break;
-    case '$':
-      n = serverLine(buf, sizeof buf, code, payload, T, D, N, ev);
-      break;
-    case '%':
-      break;
+    case '"': n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s", T, D, N); break;
+    case '#': n = statusLine(buf, sizeof buf, code, p, T, D, ctx); break;
+    case '$': n = serverLine(buf, sizeof buf, code, payload, T, D, N, ev); break;
+    case '%': break;
   }
 
   if (n >= 0) {

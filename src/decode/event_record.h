@@ -16,12 +16,12 @@ struct DecodeContext;
 
 // Event types (subkind - 0x20).
 enum EventType : int {
-  kEventTypeEvent = 0,       // subkind ' '
-  kEventTypeRoute = 1,       // subkind '!'
-  kEventTypeStatus = 2,      // subkind '"'
-  kEventTypeParameter = 3,   // subkind '#'
-  kEventTypeServer = 4,      // subkind '$'
-  kEventTypeQueue = 5,       // subkind '%'
+  kEventTypeEvent = 0,      // subkind ' '
+  kEventTypeRoute = 1,      // subkind '!'
+  kEventTypeStatus = 2,     // subkind '"'
+  kEventTypeParameter = 3,  // subkind '#'
+  kEventTypeServer = 4,     // subkind '$'
+  kEventTypeQueue = 5,      // subkind '%'
 };
 
 // Results of event decoding: one set for the program, overwritten by every decoded frame.

@@ -10,7 +10,7 @@ namespace vistrel {
 
 namespace {
 
-constexpr uint8_t kKeyFollows = 0x80;     // N bit 7
+constexpr uint8_t kKeyFollows = 0x80;  // N bit 7
 constexpr size_t kKeySize = 7;
 constexpr unsigned kTemperatureGroup = 1;
 constexpr unsigned kHumidityGroup = 2;
@@ -86,16 +86,18 @@ size_t DecodeExpanderRecord(std::span<const uint8_t> record, std::string& shortT
       at += valueSize;
     }
   }
-  shortText = key.empty() ? strPrintf(" TEMP:%2d/%-2d", good, read)
-                          : strPrintf(" TEMP:%2d/%-2d, %s", good, read, key.c_str());
+  shortText =
+      key.empty() ? strPrintf(" TEMP:%2d/%-2d", good, read) : strPrintf(" TEMP:%2d/%-2d, %s", good, read, key.c_str());
   return at;
 }
 
 std::string expanderHint(std::string_view title, std::string_view detail) {
   std::string hint(title);
   for (char c : detail) {
-    if (c == '\r') hint += "\r\n";
-    else hint += c;
+    if (c == '\r')
+      hint += "\r\n";
+    else
+      hint += c;
   }
   return hint;
 }

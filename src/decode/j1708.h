@@ -11,7 +11,7 @@ namespace vistrel {
 struct DecodeContext;
 
 struct J1708StateView {
-  bool changes;            // false for states 0 and 7: the display stays as it is
+  bool changes;  // false for states 0 and 7: the display stays as it is
   Colour lamp;
   const char* hint;        // the lamp's hint, also shown by J1708_Label
   const char* simpleText;  // Simple_J1708

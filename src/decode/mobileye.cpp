@@ -1,9 +1,9 @@
 #include "decode/mobileye.h"
 
 #include "common/byte_reader.h"
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
+#include "decode/formatters.h"
 
 namespace vistrel {
 

@@ -4,10 +4,10 @@
 
 #include "common/board.h"
 #include "common/byte_reader.h"
-#include "decode/formatters.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/eco_drive.h"
+#include "decode/formatters.h"
 
 namespace vistrel {
 

@@ -21,8 +21,8 @@
 namespace vistrel {
 namespace {
 
-constexpr const char* kModemStateNames[16] = {"OFF", "ON",     "ATOK", "PINOK", "INITING", "LOGGING", "GSM", "GSM READY",
-                                              "GPRS", "",     "",     "",      "",        "",        "",    ""};
+constexpr const char* kModemStateNames[16] = {"OFF",  "ON", "ATOK", "PINOK", "INITING", "LOGGING", "GSM", "GSM READY",
+                                              "GPRS", "",   "",     "",      "",        "",        "",    ""};
 constexpr uint8_t kModemGprs = 8;
 
 // Volts and tenths from a voltage byte (whole volts in bits 7-3, masked) and its lowest fraction
@@ -135,8 +135,10 @@ void deriveSnapshot(std::span<const uint8_t> p, bool extension, StatusSnapshot& 
   s.roaming = sb2 & 0x10;
   s.gpsPowered = sb2 & 0x40;
   s.gpsFix = sb2 & 0x80;
-  if (s.gpsFix) s.FixState = 3;
-  else s.FixState = (s.satellitesNow == 15 && s.hdopNow == 15) ? 1 : 2;
+  if (s.gpsFix)
+    s.FixState = 3;
+  else
+    s.FixState = (s.satellitesNow == 15 && s.hdopNow == 15) ? 1 : 2;
   if (!s.gpsPowered) s.FixState = 0;
   s.operatorClass = sb3 & 0x03;
   s.canState = (sb3 >> 2) & 0x03;

@@ -28,8 +28,10 @@ void StatusFrameHandler::addEventToList(std::string_view line, int type) {
 }
 
 void StatusFrameHandler::decodeStatus(const FrameView& frame) {
-  if (DecodeStatus(frame.payload, ctx_)) ++decoded_;
-  else ++rejected_;
+  if (DecodeStatus(frame.payload, ctx_))
+    ++decoded_;
+  else
+    ++rejected_;
 }
 
 }  // namespace vistrel

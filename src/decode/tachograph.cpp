@@ -15,9 +15,22 @@ namespace vistrel {
 
 namespace {
 constexpr const char* kWorkingStates[8] = {"break/rest", "availability", "work", "driving", "", "", "", ""};
-constexpr const char* kDrivingTimes[16] = {"no time", "15min bef 4.5h", "4.5h reached", "15min before waring 1",
-                                           "warning 1", "15min before warnng 2", "warining 2", "",
-                                           "", "", "", "", "", "", "", ""};
+constexpr const char* kDrivingTimes[16] = {"no time",
+                                           "15min bef 4.5h",
+                                           "4.5h reached",
+                                           "15min before waring 1",
+                                           "warning 1",
+                                           "15min before warnng 2",
+                                           "warining 2",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           ""};
 
 constexpr const char* kRegistrationPrefix = "Nr rej: ";
 constexpr const char* kNoTachographData = "Tachograf";
@@ -68,7 +81,7 @@ std::vector<std::string> tachographConsoleLines(const TachographFrame& f) {
   lines.push_back("VIN             =" + f.vin);
   const uint8_t* t = f.j1939Time;
   lines.push_back("UTC             =" + strPrintf("%d:%02d:%02d   %02d:%02d:%02d", t[5] + 1985, t[3],
-                                                ((t[4] / 4) & 0x3F) + 1, t[2], t[1], (t[0] / 4) & 0x3F));
+                                                  ((t[4] / 4) & 0x3F) + 1, t[2], t[1], (t[0] / 4) & 0x3F));
   for (int d = 0; d < 2; ++d) {
     lines.emplace_back();
     lines.emplace_back(d == 0 ? "-----   Driver 1   -------" : "-----   Driver 2   -------");

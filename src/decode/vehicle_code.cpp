@@ -14,8 +14,8 @@ namespace {
 constexpr uint8_t kVehicleCodeFlag = 0x04;  // SystemFlags bit 2
 constexpr const char* kUnknownVehicle = "nieznany";
 
-void showVehicleTexts(Board& board, const AccessoryHandles& h, const std::string& text,
-                      const std::string& hint, const std::string& simple) {
+void showVehicleTexts(Board& board, const AccessoryHandles& h, const std::string& text, const std::string& hint,
+                      const std::string& simple) {
   board.setText(h.label125, text);
   board.setHint(h.label125, hint);
   board.setText(h.simpleCanCar, simple);

@@ -58,7 +58,7 @@ void AnswerExchange::deliver(char subkind, std::string_view text) {
   r.subkind = subkind;
   r.text = text;
   r.late = !pending();
-  r.result = subkind == 'K' ? ExchangeResult::Answered
+  r.result = subkind == 'K'   ? ExchangeResult::Answered
              : subkind == 'C' ? ExchangeResult::Refused
                               : ExchangeResult::BadData;
   // The owner decides whether the exchange ends (a read goes on with its next stage).

@@ -22,13 +22,10 @@ namespace vistrel {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void raiseError(const char* message, int code) {
-  throw ECommError(strPrintf(message, code), code);
-}
+[[noreturn]] void raiseError(const char* message, int code) { throw ECommError(strPrintf(message, code), code); }
 
 int remainingMs(Clock::time_point deadline) {
-  const auto left =
-      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -41,8 +38,7 @@ int writeTimeoutFor(TBaudRate rate) {
 }  // namespace
 
 TComm::TComm(SerialLineControl* lineControl)
-    : line_(lineControl ? lineControl : &PosixLineControl::instance()),
-      timer_(std::make_unique<QTimer>()) {
+    : line_(lineControl ? lineControl : &PosixLineControl::instance()), timer_(std::make_unique<QTimer>()) {
   timer_->setInterval(kPollIntervalMs);
   QObject::connect(timer_.get(), &QTimer::timeout, [this] { PollTick(); });
 }
@@ -214,8 +210,7 @@ int TComm::Write(const void* buffer, int count) {
   }
   // The driver's queue is full: wait for room, bounded by the write timeout.
   int written = n > 0 ? static_cast<int>(n) : 0;
-  const auto deadline =
-      Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(writeTimeoutPerByteMs()) * count);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<int64_t>(writeTimeoutPerByteMs()) * count);
   while (written < count) {
     pollfd p{fd_, POLLOUT, 0};
     const int r = ::poll(&p, 1, remainingMs(deadline));

@@ -75,8 +75,7 @@ class TComm {
   using NotifyEvent = std::function<void(TComm& sender)>;
   using ErrorEvent = std::function<void(TComm& sender, uint32_t errors)>;
   using RxCharEvent = std::function<void(TComm& sender, int count)>;
-  using ComStatEvent =
-      std::function<void(TComm& sender, uint32_t events, uint32_t errors, int inQue, int outQue)>;
+  using ComStatEvent = std::function<void(TComm& sender, uint32_t events, uint32_t errors, int inQue, int outQue)>;
 
   // lineControl: modem lines, break and error counters; the tty driver's when null.
   explicit TComm(SerialLineControl* lineControl = nullptr);
@@ -186,7 +185,7 @@ class TComm {
   int openError_ = 0;
   bool delivering_ = false;  // events are reported (false after a hang-up or Close)
   bool inRxHandler_ = false;
-  bool rxParked_ = false;    // bytes left unread by OnRxChar: wait for more before reporting
+  bool rxParked_ = false;  // bytes left unread by OnRxChar: wait for more before reporting
   int parkedCount_ = 0;
   uint64_t generation_ = 0;  // changes with every Open and Close
   LineErrorCounts lastCounts_;

@@ -8,21 +8,17 @@
 
 namespace vistrel {
 
-static_assert(kModemDtr == TIOCM_DTR && kModemRts == TIOCM_RTS && kModemCts == TIOCM_CTS &&
-                  kModemCd == TIOCM_CD && kModemRi == TIOCM_RI && kModemDsr == TIOCM_DSR,
+static_assert(kModemDtr == TIOCM_DTR && kModemRts == TIOCM_RTS && kModemCts == TIOCM_CTS && kModemCd == TIOCM_CD &&
+                  kModemRi == TIOCM_RI && kModemDsr == TIOCM_DSR,
               "modem line bits must be the kernel's");
 
-int PosixLineControl::getModemLines(int fd, int& lines) {
-  return ioctl(fd, TIOCMGET, &lines) == 0 ? 0 : errno;
-}
+int PosixLineControl::getModemLines(int fd, int& lines) { return ioctl(fd, TIOCMGET, &lines) == 0 ? 0 : errno; }
 
 int PosixLineControl::setModemLines(int fd, int lines, bool on) {
   return ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &lines) == 0 ? 0 : errno;
 }
 
-int PosixLineControl::setBreak(int fd, bool on) {
-  return ioctl(fd, on ? TIOCSBRK : TIOCCBRK) == 0 ? 0 : errno;
-}
+int PosixLineControl::setBreak(int fd, bool on) { return ioctl(fd, on ? TIOCSBRK : TIOCCBRK) == 0 ? 0 : errno; }
 
 int PosixLineControl::getErrorCounts(int fd, LineErrorCounts& counts) {
   serial_icounter_struct ic{};

@@ -12,15 +12,15 @@ enum ModemLine : int {
   kModemDtr = 0x002,
   kModemRts = 0x004,
   kModemCts = 0x020,
-  kModemCd = 0x040,   // carrier detect (RLSD)
-  kModemRi = 0x080,   // ring indicator
+  kModemCd = 0x040,  // carrier detect (RLSD)
+  kModemRi = 0x080,  // ring indicator
   kModemDsr = 0x100,
 };
 
 // Cumulative counters of the driver (TIOCGICOUNT), counted since the device was opened.
 struct LineErrorCounts {
   uint32_t frame = 0;
-  uint32_t overrun = 0;     // the UART's receive register was overwritten
+  uint32_t overrun = 0;  // the UART's receive register was overwritten
   uint32_t parity = 0;
   uint32_t brk = 0;         // breaks received
   uint32_t bufOverrun = 0;  // the driver's input queue was full
@@ -31,9 +31,9 @@ class SerialLineControl {
  public:
   virtual ~SerialLineControl() = default;
   // Each returns 0 or the errno of the failed call (ENOTTY where the driver lacks the function).
-  virtual int getModemLines(int fd, int& lines) = 0;          // TIOCMGET
-  virtual int setModemLines(int fd, int lines, bool on) = 0;  // TIOCMBIS / TIOCMBIC
-  virtual int setBreak(int fd, bool on) = 0;                  // TIOCSBRK / TIOCCBRK
+  virtual int getModemLines(int fd, int& lines) = 0;                // TIOCMGET
+  virtual int setModemLines(int fd, int lines, bool on) = 0;        // TIOCMBIS / TIOCMBIC
+  virtual int setBreak(int fd, bool on) = 0;                        // TIOCSBRK / TIOCCBRK
   virtual int getErrorCounts(int fd, LineErrorCounts& counts) = 0;  // TIOCGICOUNT
 };
 

@@ -9,7 +9,7 @@
 namespace vistrel {
 
 namespace {
-constexpr uint32_t kBaudValues[] = {110,   300,   600,   1200,  2400,  4800,   9600,   14400,
+constexpr uint32_t kBaudValues[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                     19200, 38400, 56000, 57600, 115200, 128000, 256000};
 // How far an adapter may round an odd rate and still count as having taken it.
 constexpr uint32_t kSpeedTolerancePercent = 3;
@@ -65,8 +65,8 @@ int applyLineSettings(const CommLineSettings& s, PortTermios& t) {
   if ((s.options & coErrorChar) && s.eventChars.ErrorChar != 0) return EINVAL;
 
   // Raw byte transport, as a Windows serial port always is.
-  t.iflag &= ~static_cast<uint32_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                    IUCLC | IXANY | IMAXBEL | IGNPAR | INPCK);
+  t.iflag &= ~static_cast<uint32_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IUCLC | IXANY |
+                                    IMAXBEL | IGNPAR | INPCK);
   t.oflag &= ~static_cast<uint32_t>(OPOST);
   t.lflag &= ~static_cast<uint32_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.cflag &= ~static_cast<uint32_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB);
@@ -105,8 +105,8 @@ int applyLineSettings(const CommLineSettings& s, PortTermios& t) {
 bool lineSettingsTaken(const PortTermios& wanted, const PortTermios& readBack) {
   if ((wanted.cflag & kCheckedCflag) != (readBack.cflag & kCheckedCflag)) return false;
   if ((wanted.iflag & kCheckedIflag) != (readBack.iflag & kCheckedIflag)) return false;
-  const auto diff = static_cast<uint64_t>(
-      std::llabs(static_cast<long long>(wanted.speed) - static_cast<long long>(readBack.speed)));
+  const auto diff =
+      static_cast<uint64_t>(std::llabs(static_cast<long long>(wanted.speed) - static_cast<long long>(readBack.speed)));
   return diff * 100 <= static_cast<uint64_t>(wanted.speed) * kSpeedTolerancePercent;
 }
 

@@ -10,9 +10,12 @@ namespace vistrel {
 StartupSwitches ParseStartupSwitches(std::span<const std::string> args) {
   StartupSwitches switches;
   for (const std::string& arg : args) {
-    if (arg == kServiceSwitch) switches.ServiceMode = true;
-    else if (arg == kAccel3DSwitch) switches.Accel3DMode = true;
-    else if (arg == kFreeCommandSwitch) switches.FreeCommandBox = true;
+    if (arg == kServiceSwitch)
+      switches.ServiceMode = true;
+    else if (arg == kAccel3DSwitch)
+      switches.Accel3DMode = true;
+    else if (arg == kFreeCommandSwitch)
+      switches.FreeCommandBox = true;
   }
   return switches;
 }

@@ -25,8 +25,7 @@ void writeLogLine(TextFile& file, std::string_view line) {
 }
 
 // Opens one log file for appending and reports the outcome in the text console.
-void openLog(TextFile& file, const std::string& path, const char* opened, const char* failed,
-             ConsoleModel& texts) {
+void openLog(TextFile& file, const std::string& path, const char* opened, const char* failed, ConsoleModel& texts) {
   if (file.open(path, TextFile::Mode::Append)) {
     file.write(kLogLineEnd);
     file.flush();
@@ -56,10 +55,11 @@ void ConsoleModel::append(std::string_view text) {
   while (true) {
     const size_t lf = text.find('\n', start);
     std::string_view piece = text.substr(start, lf == std::string_view::npos ? lf : lf - start);
-    if (lf != std::string_view::npos && !piece.empty() && piece.back() == '\r')
-      piece.remove_suffix(1);
-    if (skip > 0) --skip;
-    else lines_.emplace_back(piece);
+    if (lf != std::string_view::npos && !piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    if (skip > 0)
+      --skip;
+    else
+      lines_.emplace_back(piece);
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }

@@ -22,8 +22,8 @@ uint16_t FirmwareCode(std::string_view text) {
 }
 
 uint32_t FirmwareNumber(std::string_view text) {
-  const int64_t number = int64_t{firmwareDigit(text, 7)} * 65536 + firmwareDigit(text, 9) * 256 +
-                         firmwareDigit(text, 10);
+  const int64_t number =
+      int64_t{firmwareDigit(text, 7)} * 65536 + firmwareDigit(text, 9) * 256 + firmwareDigit(text, 10);
   return static_cast<uint32_t>(number);
 }
 

@@ -43,8 +43,7 @@ uint16_t FrameBuilder::drawId(uint16_t previous) {
   return id;
 }
 
-void FrameBuilder::fillHeader(uint8_t* frame, size_t length, char kind, char subkind,
-                              uint16_t requestId) {
+void FrameBuilder::fillHeader(uint8_t* frame, size_t length, char kind, char subkind, uint16_t requestId) {
   frame[0] = kFrameStartPc;
   std::memcpy(frame + 1, kPcMarker, sizeof kPcMarker);
   const uint16_t code = encodeLengthCode(length);
@@ -59,8 +58,7 @@ void FrameBuilder::fillHeader(uint8_t* frame, size_t length, char kind, char sub
   std::memcpy(frame + kAccessOffset, kDefaultAccessCode, kAccessFieldSize);
 }
 
-std::span<const uint8_t> FrameBuilder::BuildStatusPoll(std::string_view accessCode,
-                                                       uint8_t pollFlags) {
+std::span<const uint8_t> FrameBuilder::BuildStatusPoll(std::string_view accessCode, uint8_t pollFlags) {
   lastNonce_ = drawId(0);
   statusPollId_ = drawId(statusPollId_);
   uint8_t* f = poll_;

@@ -23,20 +23,16 @@ bool beginsWith(std::span<const uint8_t> payload, const char* prefix) {
 std::string_view FrameView::text() const {
   const auto* chars = reinterpret_cast<const char*>(payload.data());
   const void* zero = std::memchr(chars, 0, payload.size());
-  const size_t n = zero ? static_cast<size_t>(static_cast<const char*>(zero) - chars)
-                        : payload.size();
+  const size_t n = zero ? static_cast<size_t>(static_cast<const char*>(zero) - chars) : payload.size();
   return std::string_view(chars, n);
 }
 
-FrameDispatcher::FrameDispatcher(const FrameBuilder& ids, Consoles& consoles)
-    : ids_(ids), consoles_(consoles) {}
+FrameDispatcher::FrameDispatcher(const FrameBuilder& ids, Consoles& consoles) : ids_(ids), consoles_(consoles) {}
 
 void FrameDispatcher::attach(FrameReceiver& receiver) {
   receiver.setFrameSink([this](std::span<uint8_t> frame) { Dispatch(frame); });
   // The unit's own text lines go to the text console and gps_texts.log.
-  receiver.setLineSink([this](std::string_view line) {
-    consoles_.ConsoleOut(cp1250ToUtf8(line), kConsoleTexts);
-  });
+  receiver.setLineSink([this](std::string_view line) { consoles_.ConsoleOut(cp1250ToUtf8(line), kConsoleTexts); });
 }
 
 void FrameDispatcher::Dispatch(std::span<uint8_t> frame) {
@@ -56,9 +52,7 @@ void FrameDispatcher::Dispatch(std::span<uint8_t> frame) {
   view.frame = frame;
 
   switch (view.kind) {
-    case 'S':
-      dispatchStatus(view);
-      return;
+    case 'S': dispatchStatus(view); return;
     case 'T':
       if (view.subkind == 'q') {
         ++stats_.accepted;
@@ -67,12 +61,8 @@ void FrameDispatcher::Dispatch(std::span<uint8_t> frame) {
         ++stats_.otherDropped;
       }
       return;
-    case 'X':
-      dispatchCommandAnswer(view);
-      return;
-    default:
-      ++stats_.otherDropped;
-      return;
+    case 'X': dispatchCommandAnswer(view); return;
+    default: ++stats_.otherDropped; return;
   }
 }
 

@@ -20,11 +20,11 @@ namespace vistrel {
 
 // Controls of the identity line and the sabotage caption that identification writes.
 namespace identity_controls {
-inline constexpr const char* kName = main_controls::kModelName;      // "Name:" value, model name
-inline constexpr const char* kVersion = main_controls::kFirmware;     // "Ver:" value, firmware text
-inline constexpr const char* kPhone = main_controls::kPhone;          // "Tel:" value, phone number
-inline constexpr const char* kSerial = main_controls::kSerial;        // "S/N:" value, serial number
-inline constexpr const char* kNameLine = main_controls::kInfoLine;    // the long info line
+inline constexpr const char* kName = main_controls::kModelName;                     // "Name:" value, model name
+inline constexpr const char* kVersion = main_controls::kFirmware;                   // "Ver:" value, firmware text
+inline constexpr const char* kPhone = main_controls::kPhone;                        // "Tel:" value, phone number
+inline constexpr const char* kSerial = main_controls::kSerial;                      // "S/N:" value, serial number
+inline constexpr const char* kNameLine = main_controls::kInfoLine;                  // the long info line
 inline constexpr const char* kSabotage2 = main_controls::kExternalSabotageCaption;  // second sabotage input
 }  // namespace identity_controls
 

@@ -10,7 +10,8 @@ using namespace link_controls;
 
 constexpr ControlSpec kLinkControls[] = {
     {kPortBox, K::ComboBox, "",
-     "Port: urządzenie szeregowe (np. /dev/ttyUSB0), adapter USB, numer portu TCP (tryb zdalny) lub model demonstracyjny"},
+     "Port: urządzenie szeregowe (np. /dev/ttyUSB0), adapter USB, numer portu TCP (tryb zdalny) lub model "
+     "demonstracyjny"},
     {kConnectButton, K::Toggle, "Połacz (F1)"},
     {kAuto, K::CheckBox, "Auto"},
     {kUsbPower, K::Toggle, "Zasil z usb"},
@@ -22,9 +23,12 @@ constexpr ControlSpec kLinkControls[] = {
 };
 
 constexpr ControlSpec kLinkWindowControls[] = {
-    {identity_controls::kName, K::Label},     {identity_controls::kVersion, K::Label},
-    {identity_controls::kPhone, K::Framed},   {identity_controls::kSerial, K::Label},
-    {identity_controls::kNameLine, K::Label}, {identity_controls::kSabotage2, K::Label},
+    {identity_controls::kName, K::Label},
+    {identity_controls::kVersion, K::Label},
+    {identity_controls::kPhone, K::Framed},
+    {identity_controls::kSerial, K::Label},
+    {identity_controls::kNameLine, K::Label},
+    {identity_controls::kSabotage2, K::Label},
     {kStatusPanel, K::Panel},
 };
 

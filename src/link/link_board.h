@@ -10,15 +10,15 @@
 namespace vistrel {
 
 namespace link_controls {
-inline constexpr char kConnectButton[] = "SpeedButton4";   // "Połacz (F1)", a toggle (checked = down)
-inline constexpr char kPortBox[] = "ComboBox2";            // port box: text, list, colour, enabled
-inline constexpr char kAuto[] = "CheckBox4";               // "Auto": look for the family's adapter
-inline constexpr char kUsbPower[] = "UsbPowerButton";      // "Zasil z usb": DTR of the serial port
+inline constexpr char kConnectButton[] = "SpeedButton4";     // "Połacz (F1)", a toggle (checked = down)
+inline constexpr char kPortBox[] = "ComboBox2";              // port box: text, list, colour, enabled
+inline constexpr char kAuto[] = "CheckBox4";                 // "Auto": look for the family's adapter
+inline constexpr char kUsbPower[] = "UsbPowerButton";        // "Zasil z usb": DTR of the serial port
 inline constexpr char kKonfiguracja[] = "KonfiguracjaPrio";  // "konfiguracja": remote poll priority
-inline constexpr char kWarning[] = "Label17";              // blinking "Brak polaczenia !!!"
-inline constexpr char kFrameCounter[] = "Label62";         // frame counter
-inline constexpr char kLogToFile[] = "CheckBox1";          // "Do pliku"
-inline constexpr char kLogDir[] = "DirectoryEdit1";        // log directory (WorkDir)
+inline constexpr char kWarning[] = "Label17";                // blinking "Brak polaczenia !!!"
+inline constexpr char kFrameCounter[] = "Label62";           // frame counter
+inline constexpr char kLogToFile[] = "CheckBox1";            // "Do pliku"
+inline constexpr char kLogDir[] = "DirectoryEdit1";          // log directory (WorkDir)
 // The panel a demonstration hides for the models without it (a main window control).
 inline constexpr const char* kStatusPanel = main_controls::kCountersPanel;
 }  // namespace link_controls

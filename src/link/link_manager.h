@@ -27,12 +27,12 @@
 #include "common/messages.h"
 #include "link/comm.h"
 #include "link/console.h"
+#include "link/demo_transport.h"
 #include "link/frame_builder.h"
 #include "link/frame_dispatcher.h"
 #include "link/frame_receiver.h"
 #include "link/identification.h"
 #include "link/link_board.h"
-#include "link/demo_transport.h"
 #include "link/port_list.h"
 #include "link/remote_transport.h"
 #include "link/serial_transport.h"
@@ -45,9 +45,9 @@ namespace vistrel {
 
 // What the link manager works with; everything not given has a working default.
 struct LinkManagerDeps {
-  MessageSink* messages = nullptr;          // message boxes; none shown when null
-  UsbAdapterLibrary* usb = nullptr;         // adapters; none listed when null
-  SystemDevices devices;                    // where tty devices and /dev/serial/by-id are found
+  MessageSink* messages = nullptr;           // message boxes; none shown when null
+  UsbAdapterLibrary* usb = nullptr;          // adapters; none listed when null
+  SystemDevices devices;                     // where tty devices and /dev/serial/by-id are found
   SerialLineControl* lineControl = nullptr;  // modem lines of the serial port; the tty driver's when null
   // The main window's board for the identity line, the sabotage caption and the status panel;
   // a board of linkWindowCatalogue() that the link manager keeps when null.
@@ -224,8 +224,8 @@ class LinkManager : public QObject {
   Transport* active_ = nullptr;
   DeviceWatcher* watcher_ = nullptr;
 
-  Board::Handle buttonH_, portBoxH_, autoH_, usbPowerH_, konfigH_, warningH_, counterH_, logToFileH_,
-      logDirH_, statusPanelH_;
+  Board::Handle buttonH_, portBoxH_, autoH_, usbPowerH_, konfigH_, warningH_, counterH_, logToFileH_, logDirH_,
+      statusPanelH_;
 
   Supervision supervision_;
   char DemoCode_ = 0;
@@ -240,10 +240,10 @@ class LinkManager : public QObject {
 
   struct Reopen {
     bool waiting = false;
-    bool direct = false;                // the adapter was driven directly
-    std::string name;                   // the device name it was opened under
+    bool direct = false;                 // the adapter was driven directly
+    std::string name;                    // the device name it was opened under
     std::vector<std::string> byIdNames;  // its /dev/serial/by-id names
-    std::string adapterDescription;     // the adapter it was found as, if any
+    std::string adapterDescription;      // the adapter it was found as, if any
   } reopen_;
   std::string adapterDescription_;  // the adapter of the open link, if any
 };

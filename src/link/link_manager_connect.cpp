@@ -57,8 +57,10 @@ void LinkManager::SpeedButton4Click(const ConnectRequest& request) {
   board_.setText(warningH_, kNoLinkWarning);
   // A demonstration of a model without the status panel hid it; any new choice shows it again.
   windowBoard_->setVisible(statusPanelH_, true);
-  if (board_.get(buttonH_).checked) Connect(request);
-  else Disconnect();
+  if (board_.get(buttonH_).checked)
+    Connect(request);
+  else
+    Disconnect();
 }
 
 void LinkManager::setConnectButton(bool down) {
@@ -73,9 +75,7 @@ void LinkManager::setLogControlsEnabled(bool enabled) {
   board_.setEnabled(logDirH_, enabled);
 }
 
-void LinkManager::openLogs() {
-  consoles_.OpenLogs(board_.get(logDirH_).text, board_.get(logToFileH_).checked);
-}
+void LinkManager::openLogs() { consoles_.OpenLogs(board_.get(logDirH_).text, board_.get(logToFileH_).checked); }
 
 void LinkManager::showPortError() {
   if (!deps_.messages) return;

@@ -24,7 +24,8 @@ std::string readAttribute(const fs::path& file) {
   std::string value(4096, '\0');
   in.read(value.data(), static_cast<std::streamsize>(value.size()));
   value.resize(static_cast<size_t>(in.gcount()));
-  while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' ' || value.back() == '\0'))
+  while (!value.empty() &&
+         (value.back() == '\n' || value.back() == '\r' || value.back() == ' ' || value.back() == '\0'))
     value.pop_back();
   return value;
 }
@@ -157,7 +158,8 @@ std::vector<TtyDevice> SystemDevices::ttyDevices() const {
     tty.byIdNames = byIdNamesOf(tty.devicePath);
     ttys.push_back(std::move(tty));
   }
-  std::sort(ttys.begin(), ttys.end(), [](const TtyDevice& a, const TtyDevice& b) { return naturalLess(a.name, b.name); });
+  std::sort(ttys.begin(), ttys.end(),
+            [](const TtyDevice& a, const TtyDevice& b) { return naturalLess(a.name, b.name); });
   return ttys;
 }
 

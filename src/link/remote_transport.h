@@ -16,8 +16,8 @@ namespace vistrel {
 class RemoteTransport : public Transport {
  public:
   struct ServerEvents {
-    std::function<void()> listening;  // the server socket is bound
-    std::function<void()> closed;     // the server socket closed
+    std::function<void()> listening;      // the server socket is bound
+    std::function<void()> closed;         // the server socket closed
     std::function<void()> unitConnected;  // a unit dialled in and is the current client now
   };
 

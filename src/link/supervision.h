@@ -16,13 +16,13 @@ enum class LinkTransport { None, ComPort, UsbDirect, TcpRemote };
 
 // The timing table of one transport, in 200 ms ticks.
 struct SupervisionTimings {
-  uint8_t firstPoll;          // PollCountdown when the link opens (or the unit dials in)
-  uint8_t silentPollAt;       // a silent link is polled when the countdown reaches this value
-  uint8_t silentReload;       // PollCountdown after a poll of a silent link
-  uint8_t answeredReload;     // PollCountdown after a poll while frames arrive
-  uint8_t silenceBudget;      // SilenceBudget, reloaded on every tick that saw frames
+  uint8_t firstPoll;           // PollCountdown when the link opens (or the unit dials in)
+  uint8_t silentPollAt;        // a silent link is polled when the countdown reaches this value
+  uint8_t silentReload;        // PollCountdown after a poll of a silent link
+  uint8_t answeredReload;      // PollCountdown after a poll while frames arrive
+  uint8_t silenceBudget;       // SilenceBudget, reloaded on every tick that saw frames
   uint16_t consoleTrimPeriod;  // the consoles are trimmed on every such tick
-  uint16_t reopenPeriod;      // an unplugged device is looked for on every such tick
+  uint16_t reopenPeriod;       // an unplugged device is looked for on every such tick
 };
 
 inline constexpr SupervisionTimings kSerialTimings{8, 10, 25, 25, 25, 52, 5};

@@ -68,8 +68,10 @@ void RemoteServer::onNewConnection() {
     QTcpSocket* socket = server_.nextPendingConnection();
     if (!socket) break;
     socket->setReadBufferSize(kSocketReadBuffer);
-    if (openClients_ >= kTcpMaxClients) refuse(socket);
-    else adopt(socket);
+    if (openClients_ >= kTcpMaxClients)
+      refuse(socket);
+    else
+      adopt(socket);
   }
 }
 
@@ -144,7 +146,8 @@ void RemoteServer::drain() {
     const qint64 n = socket->read(buffer, std::min<qint64>(sizeof buffer, budget));
     if (n <= 0) break;
     budget -= static_cast<int>(n);
-    if (events_.received) events_.received(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n)));
+    if (events_.received)
+      events_.received(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n)));
     if (!socket || socket != current_ || generation != clientGeneration_) break;
   }
   draining_ = false;

@@ -24,7 +24,7 @@ enum UsbStatus : int {
   kUsbDeviceNotOpened = 3,  // the adapter exists but cannot be opened (busy, no permission)
   kUsbIoError = 4,
   kUsbInvalidParameter = 6,
-  kUsbNotSupported = 17,    // the operation is not available on this handle
+  kUsbNotSupported = 17,  // the operation is not available on this handle
   kUsbOtherError = 18,
 };
 
@@ -38,7 +38,7 @@ struct UsbAdapterInfo {
   std::string serialNumber;  // USB serial string (at most 15 characters in the vendor's record)
   uint16_t vendorId = 0;
   uint16_t productId = 0;
-  std::string location;      // where the adapter sits (a sysfs path on Linux)
+  std::string location;  // where the adapter sits (a sysfs path on Linux)
 };
 
 // One open adapter handle. Destroying it closes the handle.

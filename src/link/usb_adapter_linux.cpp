@@ -163,7 +163,8 @@ int OpenFtdiAdapter(const UsbDeviceInfo& device, std::unique_ptr<UsbAdapter>& ha
   ftdi_context* ctx = ftdi_new();
   if (!ctx) return kUsbOtherError;
   ctx->module_detach_mode = AUTO_DETACH_REATACH_SIO_MODULE;
-  const int rc = ftdi_usb_open_bus_addr(ctx, static_cast<uint8_t>(device.busNumber), static_cast<uint8_t>(device.deviceNumber));
+  const int rc =
+      ftdi_usb_open_bus_addr(ctx, static_cast<uint8_t>(device.busNumber), static_cast<uint8_t>(device.deviceNumber));
   if (rc < 0) {
     ftdi_free(ctx);
     return rc == -3 ? kUsbDeviceNotFound : kUsbDeviceNotOpened;

@@ -42,7 +42,8 @@ void UsbDirectTransport::write(std::span<const uint8_t> bytes) {
   writeStatus_ = handle_->write(bytes, written);
   if (writeStatus_ == kUsbDeviceNotFound) gone();
   // Reported when writing starts to fail; the failure stays until the transport is opened again.
-  else if (writeStatus_ != kUsbOk && before == kUsbOk && events_.writeFailed) events_.writeFailed(writeStatus_);
+  else if (writeStatus_ != kUsbOk && before == kUsbOk && events_.writeFailed)
+    events_.writeFailed(writeStatus_);
 }
 
 void UsbDirectTransport::close() {

@@ -141,8 +141,10 @@ void BoardBinder::scheduleFlush() {
   if (flushQueued_) return;
   flushQueued_ = true;
   const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : minInterval_;
-  if (since >= minInterval_) QMetaObject::invokeMethod(this, &BoardBinder::flush, Qt::QueuedConnection);
-  else QTimer::singleShot(static_cast<int>(minInterval_ - since), this, &BoardBinder::flush);
+  if (since >= minInterval_)
+    QMetaObject::invokeMethod(this, &BoardBinder::flush, Qt::QueuedConnection);
+  else
+    QTimer::singleShot(static_cast<int>(minInterval_ - since), this, &BoardBinder::flush);
 }
 
 void BoardBinder::flush() {
@@ -201,9 +203,10 @@ void applyCombo(QComboBox* combo, const Control& c) {
   } else if (c.position >= 0 && c.position < combo->count() && combo->currentIndex() != c.position) {
     combo->setCurrentIndex(c.position);
   }
-  setPaletteColour(combo, QPalette::Base, c.background.role == Colour::Role::Default
-                                              ? QApplication::palette().color(QPalette::Base)
-                                              : BoardBinder::toQColor(c.background, QApplication::palette(), true));
+  setPaletteColour(combo, QPalette::Base,
+                   c.background.role == Colour::Role::Default
+                       ? QApplication::palette().color(QPalette::Base)
+                       : BoardBinder::toQColor(c.background, QApplication::palette(), true));
 }
 
 // Spin edits: the range comes from the catalogue (a spin without one keeps the widget's own).
@@ -241,10 +244,13 @@ void BoardBinder::apply(const Bound& bound, const Control& c) {
       break;
     }
     case Type::Label: applyLabel(static_cast<QLabel*>(w), c); break;
-    case Type::Lamp: static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true)); break;
+    case Type::Lamp:
+      static_cast<LampShape*>(w)->setColour(toQColor(c.background, QApplication::palette(), true));
+      break;
     case Type::Bar:
       // The bar's start step is the control's position, its length in steps the value.
-      static_cast<DirectionBar*>(w)->setBar(c.position, static_cast<int>(std::clamp(c.value == c.value ? c.value : 0, 0.0, 1000.0)),
+      static_cast<DirectionBar*>(w)->setBar(c.position,
+                                            static_cast<int>(std::clamp(c.value == c.value ? c.value : 0, 0.0, 1000.0)),
                                             toQColor(c.background, QApplication::palette(), true));
       break;
     case Type::Picture: break;

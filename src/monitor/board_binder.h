@@ -47,7 +47,23 @@ class BoardBinder : public QObject {
   static QColor toQColor(const Colour& colour, const QPalette& palette, bool background);
 
  private:
-  enum class Type : uint8_t { Label, Framed, Lamp, Bar, Picture, Button, CheckBox, ComboBox, Edit, Spin, Memo, Group, Frame, Window, Other };
+  enum class Type : uint8_t {
+    Label,
+    Framed,
+    Lamp,
+    Bar,
+    Picture,
+    Button,
+    CheckBox,
+    ComboBox,
+    Edit,
+    Spin,
+    Memo,
+    Group,
+    Frame,
+    Window,
+    Other
+  };
   struct Bound {
     QPointer<QWidget> widget;
     Type type;

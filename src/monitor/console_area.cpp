@@ -123,8 +123,8 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   memos_[2]->setFont(mono);
   v->addWidget(split, 1);
 
-  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save, plotsButton_,
-                                                    record, replay, speed})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save,
+                                                    plotsButton_, record, replay, speed})
     binder_.bind(w);
   bar->setAutoFillBackground(false);
   binder_.bind(bar);

@@ -53,8 +53,7 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const {
         default: return {};
       }
     case Qt::ForegroundRole: return QColor(row.colour.r, row.colour.g, row.colour.b);
-    case Qt::BackgroundRole:
-      return QColor(kEventListBackground.r, kEventListBackground.g, kEventListBackground.b);
+    case Qt::BackgroundRole: return QColor(kEventListBackground.r, kEventListBackground.g, kEventListBackground.b);
     default: return {};
   }
 }

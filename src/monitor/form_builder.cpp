@@ -13,9 +13,7 @@
 
 namespace vistrel {
 
-BoardBinder& FormBuilder::binderFor(const char* name) {
-  return link_.board().contains(name) ? link_ : main_;
-}
+BoardBinder& FormBuilder::binderFor(const char* name) { return link_.board().contains(name) ? link_ : main_; }
 
 void FormBuilder::bind(QWidget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));

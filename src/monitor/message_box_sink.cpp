@@ -30,8 +30,8 @@ QMessageBox::StandardButton buttonOf(MessageAnswer answer) {
 }  // namespace
 
 MessageAnswer MessageBoxSink::show(const MessageRequest& request) {
-  QMessageBox box(iconOf(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), QMessageBox::NoButton, parent_);
+  QMessageBox box(iconOf(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                  QMessageBox::NoButton, parent_);
   box.setObjectName("MessageBox");
   QMessageBox::StandardButtons buttons;
   switch (request.buttons) {
@@ -44,8 +44,10 @@ MessageAnswer MessageBoxSink::show(const MessageRequest& request) {
   const QMessageBox::StandardButton preselected = buttonOf(request.defaultAnswer);
   if (buttons & preselected) box.setDefaultButton(preselected);
   // Closing the box without a button counts as the cancelling answer.
-  if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
-  else if (buttons & QMessageBox::No) box.setEscapeButton(QMessageBox::No);
+  if (buttons & QMessageBox::Cancel)
+    box.setEscapeButton(QMessageBox::Cancel);
+  else if (buttons & QMessageBox::No)
+    box.setEscapeButton(QMessageBox::No);
   box.setModal(true);
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;

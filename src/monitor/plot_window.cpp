@@ -26,8 +26,9 @@ namespace pc = plot_controls;
 constexpr int kRefreshMs = 1000;
 constexpr char kExportFailedCaption[] = "BLAD";
 // Line colours per channel, in channel order.
-const QColor kColours[kPlotChannels] = {QColor(200, 0, 0),  QColor(0, 0, 200), QColor(0, 140, 0), QColor(200, 120, 0),
-                                        QColor(120, 0, 160), QColor(0, 150, 150), QColor(60, 60, 60)};
+const QColor kColours[kPlotChannels] = {QColor(200, 0, 0),   QColor(0, 0, 200),   QColor(0, 140, 0),
+                                        QColor(200, 120, 0), QColor(120, 0, 160), QColor(0, 150, 150),
+                                        QColor(60, 60, 60)};
 
 QString qs(const char* s) { return QString::fromUtf8(s); }
 
@@ -42,7 +43,8 @@ PlotWindow::PlotWindow(PlotSeries& series, MessageSink* messages, QWidget* paren
   v->setContentsMargins(4, 4, 4, 4);
   v->setSpacing(2);
   v->addWidget(chart(pc::kVoltageChart, "Napięcia",
-                     {PlotChannel::Supply, PlotChannel::Battery, PlotChannel::Ain1, PlotChannel::Ain2}), 2);
+                     {PlotChannel::Supply, PlotChannel::Battery, PlotChannel::Ain1, PlotChannel::Ain2}),
+               2);
   v->addWidget(chart(pc::kProbeChart, "Sondy RS-485", {PlotChannel::Probe1, PlotChannel::Probe2}), 1);
   v->addWidget(chart(pc::kSpeedChart, "Prędkość", {PlotChannel::Speed}), 1);
 
@@ -126,8 +128,7 @@ QWidget* PlotWindow::chart(const char* name, const char* title, std::initializer
 void PlotWindow::refresh() {
   const int64_t now = series_.now();
   series_.expire(now);
-  board_.setText(board_.handle(pc::kSampleCount),
-                 "Próbek: " + std::to_string(series_.samples().size()));
+  board_.setText(board_.handle(pc::kSampleCount), "Próbek: " + std::to_string(series_.samples().size()));
   if (board_.get(board_.handle(pc::kPauseButton)).checked) return;
   if (drawn_ == series_.generation() && series_.samples().empty()) return;
   drawn_ = series_.generation();

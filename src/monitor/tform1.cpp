@@ -21,11 +21,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "calibration/ui/tform3.h"
+#include "config/ui/tustawieniaform.h"
 #include "link/link_board.h"
 #include "monitor/board_binder.h"
 #include "monitor/event_list_view.h"
-#include "calibration/ui/tform3.h"
-#include "config/ui/tustawieniaform.h"
 #include "monitor/form_builder.h"
 #include "report/ui/traport_form.h"
 #include "session/main_controls.h"
@@ -179,8 +179,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::request(WindowRequest request) {
   switch (request) {
-    case WindowRequest::Report: if (openReport) openReport(); break;
-    case WindowRequest::Calibration: if (openCalibration) openCalibration(); break;
+    case WindowRequest::Report:
+      if (openReport) openReport();
+      break;
+    case WindowRequest::Calibration:
+      if (openCalibration) openCalibration();
+      break;
     case WindowRequest::Configuration:
       if (openConfiguration && session_.configurationAvailable()) openConfiguration();
       break;
@@ -203,8 +207,7 @@ void TForm1::showPicture() {
 
 void TForm1::chooseDirectory() {
   Board& link = session_.linkBoard();
-  const Board::Handle dirH = link.contains(link_controls::kLogDir) ? link.handle(link_controls::kLogDir)
-                                                                    : Board::kNone;
+  const Board::Handle dirH = link.contains(link_controls::kLogDir) ? link.handle(link_controls::kLogDir) : Board::kNone;
   Board& board = dirH != Board::kNone ? link : session_.mainBoard();
   const Board::Handle h = board.handle(link_controls::kLogDir);
   if (!board.get(h).enabled) return;
@@ -215,10 +218,14 @@ void TForm1::chooseDirectory() {
 
 void TForm1::connectActions() {
   auto onClick = [this](const char* name, auto action) {
-    if (auto* button = find<QPushButton>(name)) connect(button, &QPushButton::clicked, this, action);
-    else if (auto* label = find<FramedLabel>(name)) connect(label, &FramedLabel::clicked, this, action);
-    else if (auto* box = find<QCheckBox>(name)) connect(box, &QCheckBox::clicked, this, action);
-    else if (auto* picture = find<PictureBox>(name)) connect(picture, &PictureBox::clicked, this, action);
+    if (auto* button = find<QPushButton>(name))
+      connect(button, &QPushButton::clicked, this, action);
+    else if (auto* label = find<FramedLabel>(name))
+      connect(label, &FramedLabel::clicked, this, action);
+    else if (auto* box = find<QCheckBox>(name))
+      connect(box, &QCheckBox::clicked, this, action);
+    else if (auto* picture = find<PictureBox>(name))
+      connect(picture, &PictureBox::clicked, this, action);
   };
   MonitorSession& s = session_;
 
@@ -238,8 +245,10 @@ void TForm1::connectActions() {
   });
 
   // Windows.
-  for (const char* name : {main_controls::kCalibrationButton, main_controls::kSimpleCalibrationButton}) onClick(name, [this] { request(WindowRequest::Calibration); });
-  for (const char* name : {main_controls::kConfigurationButton, main_controls::kSimpleConfigurationButton}) onClick(name, [this] { request(WindowRequest::Configuration); });
+  for (const char* name : {main_controls::kCalibrationButton, main_controls::kSimpleCalibrationButton})
+    onClick(name, [this] { request(WindowRequest::Calibration); });
+  for (const char* name : {main_controls::kConfigurationButton, main_controls::kSimpleConfigurationButton})
+    onClick(name, [this] { request(WindowRequest::Configuration); });
 
   // Views.
   onClick(main_controls::kSimpleViewButton, [&s] { s.showSimpleView(); });
@@ -249,8 +258,10 @@ void TForm1::connectActions() {
   onClick(main_controls::kLacCidCaption, [this] { session_.lacCidClicked(height(), width()); });
   onClick(main_controls::kOutputCaption, [&s] { s.outClicked(); });
   onClick(main_controls::kSimpleOutput, [&s] { s.simpleOutputClicked(); });
-  for (const char* name : {main_controls::kBatteryCutButton, main_controls::kSimpleBatteryCutButton}) onClick(name, [&s] { s.batteryDisconnectClicked(); });
-  for (const char* name : {main_controls::kFirmwareUpdateButton, main_controls::kSimpleFirmwareUpdateButton}) onClick(name, [&s] { s.firmwareUpdateClicked(); });
+  for (const char* name : {main_controls::kBatteryCutButton, main_controls::kSimpleBatteryCutButton})
+    onClick(name, [&s] { s.batteryDisconnectClicked(); });
+  for (const char* name : {main_controls::kFirmwareUpdateButton, main_controls::kSimpleFirmwareUpdateButton})
+    onClick(name, [&s] { s.firmwareUpdateClicked(); });
   onClick(main_controls::kLogistic1Button, [&s] { s.logisticClicked(1); });
   onClick(main_controls::kLogistic2Button, [&s] { s.logisticClicked(2); });
   onClick(main_controls::kTestEventButton, [&s] { s.testEventClicked(); });
@@ -258,14 +269,19 @@ void TForm1::connectActions() {
   onClick(main_controls::kSimpleTachoState, [&s] { s.tachographTestClicked(); });
   onClick(main_controls::kTachoDataButton, [&s] { s.tachographDataClicked(); });
   onClick(main_controls::kSimpleTachoRegistration, [&s] { s.tachographDataClicked(); });
-  connect(find<PictureBox>(main_controls::kTachoPicture), &PictureBox::doubleClicked, this, [&s] { s.tachographDataClicked(); });
+  connect(find<PictureBox>(main_controls::kTachoPicture), &PictureBox::doubleClicked, this,
+          [&s] { s.tachographDataClicked(); });
 
   // Service controls.
   const std::pair<const char*, ServiceButton> service[] = {
-      {main_controls::kServiceModemButton, ServiceButton::Modem}, {main_controls::kServiceGpsButton, ServiceButton::Gps},
-      {main_controls::kServiceNoneButton, ServiceButton::None},   {main_controls::kDbButton, ServiceButton::Db},
-      {main_controls::kModemResetButton, ServiceButton::ModemReset}, {main_controls::kTcpEndButton, ServiceButton::TcpEnd},
-      {main_controls::kSleepButton, ServiceButton::Sleep},        {main_controls::kFreeCommandButton, ServiceButton::FreeCommand},
+      {main_controls::kServiceModemButton, ServiceButton::Modem},
+      {main_controls::kServiceGpsButton, ServiceButton::Gps},
+      {main_controls::kServiceNoneButton, ServiceButton::None},
+      {main_controls::kDbButton, ServiceButton::Db},
+      {main_controls::kModemResetButton, ServiceButton::ModemReset},
+      {main_controls::kTcpEndButton, ServiceButton::TcpEnd},
+      {main_controls::kSleepButton, ServiceButton::Sleep},
+      {main_controls::kFreeCommandButton, ServiceButton::FreeCommand},
       {main_controls::kServiceCountersButton, ServiceButton::Counters}};
   for (const auto& [name, button] : service) onClick(name, [&s, button] { s.serviceButtonClicked(button); });
   if (QLineEdit* debugLine = find<QComboBox>(main_controls::kDebugCommandBox)->lineEdit())
@@ -276,15 +292,18 @@ void TForm1::connectActions() {
   onClick(main_controls::kAnalog2Caption, [&s] { s.analogCaptionClicked(2); });
   onClick(main_controls::kAnalog1AsTemperature, [&s] { s.analogBoxClicked(1); });
   onClick(main_controls::kAnalog2AsTemperature, [&s] { s.analogBoxClicked(2); });
-  for (const char* name : {main_controls::kSimpleA1Caption, main_controls::kSimpleA1}) onClick(name, [&s] { s.simpleAnalogClicked(1); });
-  for (const char* name : {main_controls::kSimpleA2Caption, main_controls::kSimpleA2}) onClick(name, [&s] { s.simpleAnalogClicked(2); });
+  for (const char* name : {main_controls::kSimpleA1Caption, main_controls::kSimpleA1})
+    onClick(name, [&s] { s.simpleAnalogClicked(1); });
+  for (const char* name : {main_controls::kSimpleA2Caption, main_controls::kSimpleA2})
+    onClick(name, [&s] { s.simpleAnalogClicked(2); });
 
   // The driver key text to the clipboard.
   auto copyText = [this](const char* name) {
     const Board& board = session_.mainBoard();
     QGuiApplication::clipboard()->setText(QString::fromStdString(board.get(board.find(name)).text));
   };
-  connect(find<FramedLabel>(main_controls::kDriverKey), &FramedLabel::doubleClicked, this, [copyText] { copyText(main_controls::kDriverKey); });
+  connect(find<FramedLabel>(main_controls::kDriverKey), &FramedLabel::doubleClicked, this,
+          [copyText] { copyText(main_controls::kDriverKey); });
   onClick(main_controls::kSimpleIButton, [copyText] { copyText(main_controls::kSimpleIButton); });
 
   // The unit picture: the other picture on a click, the manual on a double click. A click waits

@@ -30,9 +30,9 @@ class TForm5;
 class TForm3;
 
 struct TForm1Options {
-  std::string settingsPath;   // the INI file; the user's default when empty
-  std::string portOverride;   // port box text given on the command line (wins over the settings)
-  bool startTimer = true;     // drive the 200 ms refresh from a timer (tests tick by hand)
+  std::string settingsPath;  // the INI file; the user's default when empty
+  std::string portOverride;  // port box text given on the command line (wins over the settings)
+  bool startTimer = true;    // drive the 200 ms refresh from a timer (tests tick by hand)
 };
 
 class TForm1 : public QMainWindow {

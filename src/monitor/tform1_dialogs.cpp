@@ -34,8 +34,10 @@ void TForm1::connectDialogs() {
   aboutForm_ = new TCoNowegoForm(s.aboutBoard(), this);
 
   auto onClick = [this](const char* name, auto action) {
-    if (auto* button = find<QPushButton>(name)) connect(button, &QPushButton::clicked, this, action);
-    else if (auto* label = find<FramedLabel>(name)) connect(label, &FramedLabel::clicked, this, action);
+    if (auto* button = find<QPushButton>(name))
+      connect(button, &QPushButton::clicked, this, action);
+    else if (auto* label = find<FramedLabel>(name))
+      connect(label, &FramedLabel::clicked, this, action);
   };
   for (const char* name : {kCanTotalFuel, kSimpleTotalFuel}) onClick(name, [&s] { s.totalFuelClicked(); });
   for (const char* name : {kGpsDistance, kSimpleGpsDist}) onClick(name, [&s] { s.gpsDistanceClicked(); });

@@ -49,7 +49,8 @@ QVBoxLayout* column(QWidget* parent) {
 // each as wide as the widest of them at the window's font, so no value is ever cut.
 class Samples {
  public:
-  explicit Samples(const QFontMetrics& fm) : digit_(widestOf(fm, "0123456789")), hex_(widestOf(fm, "0123456789ABCDEF")) {}
+  explicit Samples(const QFontMetrics& fm)
+      : digit_(widestOf(fm, "0123456789")), hex_(widestOf(fm, "0123456789ABCDEF")) {}
   std::string d(int n) const { return std::string(static_cast<size_t>(n), digit_); }
   std::string x(int n) const { return std::string(static_cast<size_t>(n), hex_); }
 
@@ -180,10 +181,12 @@ QWidget* TForm1::buildColumnA(FormBuilder& b) {
 
   QGroupBox* modem = b.group(main_controls::kModemPanel, col);
   QGridLayout* g = grid(modem);
-  row(g, 0, {b.label(main_controls::kModemStateCaption, modem), b.label(main_controls::kModemState, modem, "FR:GSM READY")});
+  row(g, 0,
+      {b.label(main_controls::kModemStateCaption, modem), b.label(main_controls::kModemState, modem, "FR:GSM READY")});
   g->addWidget(b.label(main_controls::kJamming, modem), 0, 2, 1, 2);
-  row(g, 1, {b.label(main_controls::kCsqCaption, modem), b.label(main_controls::kCsq, modem, n.d(2).c_str()), b.label(main_controls::kGprsCaption, modem),
-             b.label(main_controls::kGprs, modem, "dostepny")});
+  row(g, 1,
+      {b.label(main_controls::kCsqCaption, modem), b.label(main_controls::kCsq, modem, n.d(2).c_str()),
+       b.label(main_controls::kGprsCaption, modem), b.label(main_controls::kGprs, modem, "dostepny")});
   row(g, 2, {b.label(main_controls::kOperatorCaption, modem), b.label(main_controls::kOperator, modem, "LISTA (R)")});
   g->addWidget(b.label(main_controls::kOperatorCode, modem, n.x(6).c_str()), 2, 2, 1, 2);
   row(g, 3, {b.label(main_controls::kLacCidCaption, modem)});
@@ -194,18 +197,26 @@ QWidget* TForm1::buildColumnA(FormBuilder& b) {
 
   QGroupBox* supply = b.group(main_controls::kSupplyPanel, col);
   g = grid(supply);
-  row(g, 0, {b.label(main_controls::kSupplyCaption, supply), b.label(main_controls::kSupply, supply, (n.d(2) + "." + n.d(1) + "V").c_str())});
-  row(g, 1, {b.label(main_controls::kBatteryCaption, supply), b.label(main_controls::kBattery, supply, (n.d(2) + "." + n.d(1) + "V").c_str())});
-  row(g, 2, {b.label(main_controls::kChargeState, supply, "Failed! CHG+"), b.label(main_controls::kProtection, supply, "Ochrona")});
+  row(g, 0,
+      {b.label(main_controls::kSupplyCaption, supply),
+       b.label(main_controls::kSupply, supply, (n.d(2) + "." + n.d(1) + "V").c_str())});
+  row(g, 1,
+      {b.label(main_controls::kBatteryCaption, supply),
+       b.label(main_controls::kBattery, supply, (n.d(2) + "." + n.d(1) + "V").c_str())});
+  row(g, 2,
+      {b.label(main_controls::kChargeState, supply, "Failed! CHG+"),
+       b.label(main_controls::kProtection, supply, "Ochrona")});
   g->setColumnStretch(1, 1);
   v->addWidget(supply);
 
   QGroupBox* gps = b.group(main_controls::kGpsPanel, col);
   g = grid(gps);
-  row(g, 0, {b.label(main_controls::kGpsPowerCaption, gps), b.label(main_controls::kGpsPower, gps, "OFF"), b.label(main_controls::kGpsStateCaption, gps),
-             b.label(main_controls::kGpsState, gps, "NODATA")});
-  row(g, 1, {b.label(main_controls::kGpsSatCaption, gps), b.label(main_controls::kGpsSat, gps, ">13"), b.label(main_controls::kGpsHdopCaption, gps),
-             b.label(main_controls::kGpsHdop, gps, ">13")});
+  row(g, 0,
+      {b.label(main_controls::kGpsPowerCaption, gps), b.label(main_controls::kGpsPower, gps, "OFF"),
+       b.label(main_controls::kGpsStateCaption, gps), b.label(main_controls::kGpsState, gps, "NODATA")});
+  row(g, 1,
+      {b.label(main_controls::kGpsSatCaption, gps), b.label(main_controls::kGpsSat, gps, ">13"),
+       b.label(main_controls::kGpsHdopCaption, gps), b.label(main_controls::kGpsHdop, gps, ">13")});
   QGroupBox* position = b.group(main_controls::kPositionGroup, gps);
   QGridLayout* p = grid(position);
   row(p, 0, {b.label(main_controls::kLatCaption, position)});
@@ -213,16 +224,25 @@ QWidget* TForm1::buildColumnA(FormBuilder& b) {
   p->addWidget(b.label(main_controls::kLat, position, coordinate.c_str()), 0, 1, 1, 3);
   row(p, 1, {b.label(main_controls::kLonCaption, position)});
   p->addWidget(b.label(main_controls::kLon, position, coordinate.c_str()), 1, 1, 1, 3);
-  row(p, 2, {b.label(main_controls::kCourseCaption, position), b.label(main_controls::kCourse, position, (n.d(3) + "st").c_str()),
-             b.label(main_controls::kSpeedCaption, position), b.label(main_controls::kSpeed, position, (n.d(3) + "km/h").c_str())});
-  row(p, 3, {b.label(main_controls::kAltitudeCaption, position), b.label(main_controls::kAltitude, position, (n.d(5) + "m").c_str()),
-             b.label(main_controls::kFixSatCaption, position), b.label(main_controls::kFixSat, position, n.d(2).c_str())});
-  row(p, 4, {b.label(main_controls::kFixHdopCaption, position), b.label(main_controls::kFixHdop, position, n.d(2).c_str())});
+  row(p, 2,
+      {b.label(main_controls::kCourseCaption, position),
+       b.label(main_controls::kCourse, position, (n.d(3) + "st").c_str()),
+       b.label(main_controls::kSpeedCaption, position),
+       b.label(main_controls::kSpeed, position, (n.d(3) + "km/h").c_str())});
+  row(p, 3,
+      {b.label(main_controls::kAltitudeCaption, position),
+       b.label(main_controls::kAltitude, position, (n.d(5) + "m").c_str()),
+       b.label(main_controls::kFixSatCaption, position), b.label(main_controls::kFixSat, position, n.d(2).c_str())});
+  row(p, 4,
+      {b.label(main_controls::kFixHdopCaption, position), b.label(main_controls::kFixHdop, position, n.d(2).c_str())});
   // The position's age can read "+194d04h15m59s": it gets a row of its own.
   row(p, 5, {b.label(main_controls::kUtcDiffCaption, position)});
-  p->addWidget(b.label(main_controls::kUtcDiff, position, ("+" + n.d(3) + "d" + n.d(2) + "h" + n.d(2) + "m" + n.d(2) + "s").c_str()),
+  p->addWidget(b.label(main_controls::kUtcDiff, position,
+                       ("+" + n.d(3) + "d" + n.d(2) + "h" + n.d(2) + "m" + n.d(2) + "s").c_str()),
                5, 1, 1, 3);
-  row(p, 6, {b.label(main_controls::kFixTimeCaption, position), b.label(main_controls::kFixTime, position, (n.d(2) + ":" + n.d(2) + "." + n.d(2)).c_str())});
+  row(p, 6,
+      {b.label(main_controls::kFixTimeCaption, position),
+       b.label(main_controls::kFixTime, position, (n.d(2) + ":" + n.d(2) + "." + n.d(2)).c_str())});
   p->addWidget(b.label(main_controls::kFixDate, position, (n.d(4) + "-" + n.d(2) + "-" + n.d(2)).c_str()), 6, 2, 1, 2);
   p->setColumnStretch(1, 1);
   p->setColumnStretch(3, 1);
@@ -251,10 +271,19 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
   struct Line {
     const char *lamp, *caption, *letter, *value;
   };
-  const Line lines[] = {{main_controls::kIgnitionLamp, main_controls::kIgnitionCaption, main_controls::kIgnitionAlarm, main_controls::kIgnitionState}, {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageCaption, main_controls::kInternalSabotageAlarm, nullptr},
-                        {main_controls::kExternalSabotageLamp, main_controls::kExternalSabotageCaption, main_controls::kExternalSabotageAlarm, nullptr},   {main_controls::kArmingLamp, main_controls::kArmingCaption, main_controls::kArmingAlarm, main_controls::kArmingState},
-                        {main_controls::kInput1Lamp, main_controls::kInput1Caption, main_controls::kInput1Alarm, nullptr},   {main_controls::kInput2Lamp, main_controls::kInput2Caption, main_controls::kInput2Alarm, nullptr},
-                        {main_controls::kInput3Lamp, main_controls::kInput3Caption, main_controls::kInput3Alarm, nullptr},   {main_controls::kInput4Lamp, main_controls::kInput4Caption, main_controls::kInput4Alarm, nullptr}};
+  const Line lines[] = {
+      {main_controls::kIgnitionLamp, main_controls::kIgnitionCaption, main_controls::kIgnitionAlarm,
+       main_controls::kIgnitionState},
+      {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageCaption,
+       main_controls::kInternalSabotageAlarm, nullptr},
+      {main_controls::kExternalSabotageLamp, main_controls::kExternalSabotageCaption,
+       main_controls::kExternalSabotageAlarm, nullptr},
+      {main_controls::kArmingLamp, main_controls::kArmingCaption, main_controls::kArmingAlarm,
+       main_controls::kArmingState},
+      {main_controls::kInput1Lamp, main_controls::kInput1Caption, main_controls::kInput1Alarm, nullptr},
+      {main_controls::kInput2Lamp, main_controls::kInput2Caption, main_controls::kInput2Alarm, nullptr},
+      {main_controls::kInput3Lamp, main_controls::kInput3Caption, main_controls::kInput3Alarm, nullptr},
+      {main_controls::kInput4Lamp, main_controls::kInput4Caption, main_controls::kInput4Alarm, nullptr}};
   int r = 0;
   for (const Line& line : lines) {
     LampShape* lamp = b.lamp(line.lamp, io);
@@ -270,8 +299,9 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
   g->addWidget(out, r, 1, Qt::AlignLeft);
   g->addWidget(b.lamp(main_controls::kOutputLamp, io), r, 0);
   ++r;
-  for (const auto& [box, caption, value] : {std::tuple{main_controls::kAnalog1AsTemperature, main_controls::kAnalog1Caption, main_controls::kAnalog1},
-                                            std::tuple{main_controls::kAnalog2AsTemperature, main_controls::kAnalog2Caption, main_controls::kAnalog2}}) {
+  for (const auto& [box, caption, value] :
+       {std::tuple{main_controls::kAnalog1AsTemperature, main_controls::kAnalog1Caption, main_controls::kAnalog1},
+        std::tuple{main_controls::kAnalog2AsTemperature, main_controls::kAnalog2Caption, main_controls::kAnalog2}}) {
     FramedLabel* label = b.label(caption, io);
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     g->addWidget(b.check(box, io), r, 0);
@@ -282,7 +312,8 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
   // "! 254.14° (254.15°) PHC"): each value follows its caption directly over the whole width.
   const std::string angle = n.d(3) + "." + n.d(2) + "°";
   const std::pair<FramedLabel*, FramedLabel*> wide[] = {
-      {b.label(main_controls::kCounterCaption, io), b.label(main_controls::kCounter, io, (n.d(10) + " pomiar RPM...").c_str())},
+      {b.label(main_controls::kCounterCaption, io),
+       b.label(main_controls::kCounter, io, (n.d(10) + " pomiar RPM...").c_str())},
       {b.label(main_controls::kAccel3DCaption, io),
        b.label(main_controls::kAccel3D, io, ("! " + angle + " (" + angle + ") PHC").c_str())}};
   for (const auto& [caption, value] : wide) {
@@ -318,7 +349,9 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
 
   QFrame* auth = b.frame(main_controls::kAuthorizationPanel, col);
   g = grid(auth);
-  row(g, 0, {b.label(main_controls::kAuthorizationCaption, auth), b.label(main_controls::kAuthorization, auth, ("ALARM (" + n.d(2) + ")").c_str())});
+  row(g, 0,
+      {b.label(main_controls::kAuthorizationCaption, auth),
+       b.label(main_controls::kAuthorization, auth, ("ALARM (" + n.d(2) + ")").c_str())});
   auto* key = new QHBoxLayout;
   key->setSpacing(3);
   key->addWidget(b.label(main_controls::kDriverKeyCaption, auth));
@@ -330,8 +363,12 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
   QGroupBox* probes = b.group(main_controls::kProbePanel, col);
   g = grid(probes);
   g->addWidget(b.label(main_controls::kProbeCount, probes, "2/2"), 0, 0, 1, 2);
-  row(g, 1, {b.label(main_controls::kProbe1Caption, probes), b.label(main_controls::kProbe1, probes, ("!" + n.d(5)).c_str())});
-  row(g, 2, {b.label(main_controls::kProbe2Caption, probes), b.label(main_controls::kProbe2, probes, ("!" + n.d(5)).c_str())});
+  row(g, 1,
+      {b.label(main_controls::kProbe1Caption, probes),
+       b.label(main_controls::kProbe1, probes, ("!" + n.d(5)).c_str())});
+  row(g, 2,
+      {b.label(main_controls::kProbe2Caption, probes),
+       b.label(main_controls::kProbe2, probes, ("!" + n.d(5)).c_str())});
   g->setColumnStretch(1, 1);
   v->addWidget(probes);
 
@@ -344,8 +381,12 @@ QWidget* TForm1::buildColumnB(FormBuilder& b) {
   g->addLayout(head, 0, 0, 1, 2);
   // The short text of an expander with a key: " TEMP:16/16, " and the key's 14 hex digits.
   const std::string expanderText = " TEMP:" + n.d(2) + "/" + n.d(2) + ", " + n.x(14);
-  row(g, 1, {b.label(main_controls::kExpander1Caption, expander), b.label(main_controls::kExpander1, expander, expanderText.c_str())});
-  row(g, 2, {b.label(main_controls::kExpander2Caption, expander), b.label(main_controls::kExpander2, expander, expanderText.c_str())});
+  row(g, 1,
+      {b.label(main_controls::kExpander1Caption, expander),
+       b.label(main_controls::kExpander1, expander, expanderText.c_str())});
+  row(g, 2,
+      {b.label(main_controls::kExpander2Caption, expander),
+       b.label(main_controls::kExpander2, expander, expanderText.c_str())});
   g->setColumnStretch(1, 1);
   v->addWidget(expander);
   v->addStretch(1);
@@ -379,25 +420,34 @@ QWidget* TForm1::buildColumnC(FormBuilder& b) {
   g->addWidget(b.label(main_controls::kQueueCaption, counters), r, 0, 1, 2);
   g->addWidget(b.label(main_controls::kQueue, counters, ">200"), r++, 2);
   pair(main_controls::kStartTimeCaption, main_controls::kStartTime, (date + "  " + time).c_str());
-  row(g, r++, {b.label(main_controls::kIndexCaption, counters), b.label(main_controls::kIndex1, counters, n.x(8).c_str()),
-               b.label(main_controls::kIndex2, counters, n.x(8).c_str())});
-  row(g, r++, {b.label(main_controls::kUnitTimeCaption, counters), b.label(main_controls::kUnitDate, counters, date.c_str()),
-               b.label(main_controls::kUnitTime, counters, time.c_str())});
+  row(g, r++,
+      {b.label(main_controls::kIndexCaption, counters), b.label(main_controls::kIndex1, counters, n.x(8).c_str()),
+       b.label(main_controls::kIndex2, counters, n.x(8).c_str())});
+  row(g, r++,
+      {b.label(main_controls::kUnitTimeCaption, counters), b.label(main_controls::kUnitDate, counters, date.c_str()),
+       b.label(main_controls::kUnitTime, counters, time.c_str())});
   pair(main_controls::kGpsDistanceCaption, main_controls::kGpsDistance, (n.d(8) + " km").c_str());
 
   QFrame* service = b.frame(main_controls::kServiceCountersPanel, counters);
   service->setFrameShape(QFrame::NoFrame);
   QGridLayout* s = grid(service);
   s->setContentsMargins(0, 2, 0, 0);
-  const char* serviceLabels[][2] = {{main_controls::kPdpCaption, main_controls::kPdp},    {main_controls::kSmsOutCaption, main_controls::kSmsOut}, {main_controls::kTrackCaption, main_controls::kTrack},
-                                    {main_controls::kAlarmsCaption, main_controls::kAlarms}, {main_controls::kSystemCaption, main_controls::kSystem}, {main_controls::kSessionCaption, main_controls::kSession},
-                                    {main_controls::kTraceCaption, main_controls::kTrace}, {main_controls::kTcpTryCaption, main_controls::kTcpTry}, {main_controls::kDaysCaption, main_controls::kDays},
+  const char* serviceLabels[][2] = {{main_controls::kPdpCaption, main_controls::kPdp},
+                                    {main_controls::kSmsOutCaption, main_controls::kSmsOut},
+                                    {main_controls::kTrackCaption, main_controls::kTrack},
+                                    {main_controls::kAlarmsCaption, main_controls::kAlarms},
+                                    {main_controls::kSystemCaption, main_controls::kSystem},
+                                    {main_controls::kSessionCaption, main_controls::kSession},
+                                    {main_controls::kTraceCaption, main_controls::kTrace},
+                                    {main_controls::kTcpTryCaption, main_controls::kTcpTry},
+                                    {main_controls::kDaysCaption, main_controls::kDays},
                                     {main_controls::kResetsCaption, main_controls::kResets}};
   // One counter a line: the widest values (grouped and byte counts of 32 bits) leave no room for two.
   const std::string grouped = n.d(1) + " " + n.d(3) + " " + n.d(3) + " " + n.d(3);
   const std::string byteCount = n.d(4) + "M" + n.d(3) + "k" + n.d(3) + "b";
-  const std::string samples[10] = {grouped, grouped,   n.d(10), n.d(10), n.d(10),
-                                   byteCount, byteCount, n.d(10), n.d(4) + "d/" + n.d(2) + "h", grouped};
+  const std::string samples[10] = {
+      grouped, grouped, n.d(10), n.d(10), n.d(10), byteCount, byteCount, n.d(10), n.d(4) + "d/" + n.d(2) + "h",
+      grouped};
   for (int i = 0; i < 10; ++i) {
     s->addWidget(b.label(serviceLabels[i][0], service), i, 0);
     s->addWidget(b.label(serviceLabels[i][1], service, samples[i].c_str()), i, 1);
@@ -446,17 +496,25 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
   for (unsigned driverState = 0; driverState < 8; ++driverState)
     for (unsigned time = 0; time < 16; ++time) {
       const std::string text = std::string("+") + canDriverStateName(driverState) + "/" + canDrivingTimeName(time);
-      if (fontMetrics().horizontalAdvance(QString::fromUtf8(text)) > fontMetrics().horizontalAdvance(QString::fromUtf8(tachoSample)))
+      if (fontMetrics().horizontalAdvance(QString::fromUtf8(text)) >
+          fontMetrics().horizontalAdvance(QString::fromUtf8(tachoSample)))
         tachoSample = text;
     }
   const std::string values[][3] = {
-      {main_controls::kCanSpeedCaption, main_controls::kCanSpeed, n.d(3) + "km/h"},        {main_controls::kCanAccelCaption, main_controls::kCanAccel, n.d(3) + "%"},
-      {main_controls::kCanTotalFuelCaption, main_controls::kCanTotalFuel, n.d(10) + " L"},            {main_controls::kCanFuelLevelCaption, main_controls::kCanFuelLevel, n.d(3) + "%"},
-      {main_controls::kCanRpmCaption, main_controls::kCanRpm, n.d(4) + "rpm"},           {main_controls::kCanHoursCaption, main_controls::kCanHours, n.d(9) + "h/" + n.d(2) + "m"},
-      {main_controls::kCanDistanceCaption, main_controls::kCanDistance, n.d(8) + "km/" + n.d(3) + "m"}, {main_controls::kCanTemperatureCaption, main_controls::kCanTemperature, n.d(3) + "stC"},
-      {main_controls::kCanFuelRateCaption, main_controls::kCanFuelRate, n.d(4) + "." + n.d(1) + "l/h"}, {main_controls::kCanTacho1Caption, main_controls::kCanTacho1, tachoSample},
-      {main_controls::kCanTacho2Caption, main_controls::kCanTacho2, tachoSample},                   {main_controls::kCanAxle1Caption, main_controls::kCanAxle1, n.d(5) + "kg"},
-      {main_controls::kCanAxle2Caption, main_controls::kCanAxle2, n.d(6) + "kg"},              {main_controls::kCanAxle3Caption, main_controls::kCanAxle3, n.d(6) + "kg"}};
+      {main_controls::kCanSpeedCaption, main_controls::kCanSpeed, n.d(3) + "km/h"},
+      {main_controls::kCanAccelCaption, main_controls::kCanAccel, n.d(3) + "%"},
+      {main_controls::kCanTotalFuelCaption, main_controls::kCanTotalFuel, n.d(10) + " L"},
+      {main_controls::kCanFuelLevelCaption, main_controls::kCanFuelLevel, n.d(3) + "%"},
+      {main_controls::kCanRpmCaption, main_controls::kCanRpm, n.d(4) + "rpm"},
+      {main_controls::kCanHoursCaption, main_controls::kCanHours, n.d(9) + "h/" + n.d(2) + "m"},
+      {main_controls::kCanDistanceCaption, main_controls::kCanDistance, n.d(8) + "km/" + n.d(3) + "m"},
+      {main_controls::kCanTemperatureCaption, main_controls::kCanTemperature, n.d(3) + "stC"},
+      {main_controls::kCanFuelRateCaption, main_controls::kCanFuelRate, n.d(4) + "." + n.d(1) + "l/h"},
+      {main_controls::kCanTacho1Caption, main_controls::kCanTacho1, tachoSample},
+      {main_controls::kCanTacho2Caption, main_controls::kCanTacho2, tachoSample},
+      {main_controls::kCanAxle1Caption, main_controls::kCanAxle1, n.d(5) + "kg"},
+      {main_controls::kCanAxle2Caption, main_controls::kCanAxle2, n.d(6) + "kg"},
+      {main_controls::kCanAxle3Caption, main_controls::kCanAxle3, n.d(6) + "kg"}};
   int r = 0;
   // The first seven values (up to "Dist:", the longest texts) use the whole width; the eight
   // flags stand beside the shorter values below them.
@@ -466,7 +524,9 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
     g->addWidget(b.label(value[1].c_str(), can, value[2].c_str()), r, 1, 1, r < kFlagsFromRow ? 2 : 1);
     ++r;
   }
-  const char* flags[] = {main_controls::kCanDriverDoor, main_controls::kCanOtherDoor, main_controls::kCanTrunk, main_controls::kCanIgnition, main_controls::kCanCentralLock, main_controls::kCanAirCondition, main_controls::kCanRpmFlag, main_controls::kCanAlarm};
+  const char* flags[] = {main_controls::kCanDriverDoor, main_controls::kCanOtherDoor,   main_controls::kCanTrunk,
+                         main_controls::kCanIgnition,   main_controls::kCanCentralLock, main_controls::kCanAirCondition,
+                         main_controls::kCanRpmFlag,    main_controls::kCanAlarm};
   for (int i = 0; i < 8; ++i) g->addWidget(b.label(flags[i], can, "+ CentrLock "), kFlagsFromRow + i, 2);
   // Two labels of the CAN panel that only the fading names; they stay empty, beside the last flag.
   g->addWidget(b.label(main_controls::kCanExtra1, can), kFlagsFromRow + 7, 0);
@@ -476,7 +536,9 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
 
   QFrame* mobileEye = b.frame(main_controls::kMobileEyePanel, col);
   g = grid(mobileEye);
-  row(g, 0, {b.label(main_controls::kMobileEyeCaption, mobileEye), b.label(main_controls::kMobileEyeState, mobileEye, "Błąd połączenia!")});
+  row(g, 0,
+      {b.label(main_controls::kMobileEyeCaption, mobileEye),
+       b.label(main_controls::kMobileEyeState, mobileEye, "Błąd połączenia!")});
   g->addWidget(b.label(main_controls::kMobileEyeState2, mobileEye), 1, 0, 1, 2);
   g->setColumnStretch(1, 1);
   v->addWidget(mobileEye);
@@ -484,7 +546,9 @@ QWidget* TForm1::buildColumnD(FormBuilder& b) {
   QFrame* tacho = b.frame(main_controls::kTachoPanel, col);
   g = grid(tacho);
   row(g, 0, {b.label(main_controls::kTachoCaption, tacho), b.label(main_controls::kTachoState, tacho, "Brak danych!")});
-  row(g, 1, {b.label(main_controls::kTachoDataButton, tacho), b.label(main_controls::kTachoRegistration, tacho, "Nr rej: WA 12345")});
+  row(g, 1,
+      {b.label(main_controls::kTachoDataButton, tacho),
+       b.label(main_controls::kTachoRegistration, tacho, "Nr rej: WA 12345")});
   g->setColumnStretch(1, 1);
   v->addWidget(tacho);
   v->addStretch(1);
@@ -579,7 +643,8 @@ QWidget* TForm1::buildBottomLine(FormBuilder& b) {
   QPushButton* about = b.button(main_controls::kInfoButton, info);
   about->setMaximumWidth(about->fontMetrics().horizontalAdvance("???") + 12);
   i->addWidget(about);
-  for (const char* link : {main_controls::kLinkWebPage, main_controls::kLinkDownload, main_controls::kLinkDatabase}) i->addWidget(b.label(link, info));
+  for (const char* link : {main_controls::kLinkWebPage, main_controls::kLinkDownload, main_controls::kLinkDatabase})
+    i->addWidget(b.label(link, info));
   h->addWidget(info);
   h->addStretch(1);
 

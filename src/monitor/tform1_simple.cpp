@@ -32,17 +32,28 @@ struct Line {
   const char* value;
 };
 
-constexpr Line kLinesTop[] = {
-    {main_controls::kSimpleLinkCaption, main_controls::kSimpleLink},     {main_controls::kSimpleTimeCaption, main_controls::kSimpleTime},       {main_controls::kSimplePowerCaption, main_controls::kSimplePower},
-    {main_controls::kSimpleBatCaption, main_controls::kSimpleBat},       {main_controls::kSimpleGpsCaption, main_controls::kSimpleGps},         {main_controls::kSimpleGpsDistCaption, main_controls::kSimpleGpsDist},
-    {main_controls::kSimpleModemCaption, main_controls::kSimpleModem},   {main_controls::kSimpleOperCaption, main_controls::kSimpleOper},       {main_controls::kSimpleTempCaption, main_controls::kSimpleTemp},
-    {main_controls::kSimpleIButtonCaption, main_controls::kSimpleIButton}, {main_controls::kSimpleAuthCaption, main_controls::kSimpleAuth},     {main_controls::kSimpleAccCaption, main_controls::kSimpleAcc},
-    {main_controls::kSimpleR4851Caption, main_controls::kSimpleR4851},   {main_controls::kSimpleR4852Caption, main_controls::kSimpleR4852},     {main_controls::kSimpleExtR4851Caption, main_controls::kSimpleExtR4851},
-    {main_controls::kSimpleExtR4852Caption, main_controls::kSimpleExtR4852}};
+constexpr Line kLinesTop[] = {{main_controls::kSimpleLinkCaption, main_controls::kSimpleLink},
+                              {main_controls::kSimpleTimeCaption, main_controls::kSimpleTime},
+                              {main_controls::kSimplePowerCaption, main_controls::kSimplePower},
+                              {main_controls::kSimpleBatCaption, main_controls::kSimpleBat},
+                              {main_controls::kSimpleGpsCaption, main_controls::kSimpleGps},
+                              {main_controls::kSimpleGpsDistCaption, main_controls::kSimpleGpsDist},
+                              {main_controls::kSimpleModemCaption, main_controls::kSimpleModem},
+                              {main_controls::kSimpleOperCaption, main_controls::kSimpleOper},
+                              {main_controls::kSimpleTempCaption, main_controls::kSimpleTemp},
+                              {main_controls::kSimpleIButtonCaption, main_controls::kSimpleIButton},
+                              {main_controls::kSimpleAuthCaption, main_controls::kSimpleAuth},
+                              {main_controls::kSimpleAccCaption, main_controls::kSimpleAcc},
+                              {main_controls::kSimpleR4851Caption, main_controls::kSimpleR4851},
+                              {main_controls::kSimpleR4852Caption, main_controls::kSimpleR4852},
+                              {main_controls::kSimpleExtR4851Caption, main_controls::kSimpleExtR4851},
+                              {main_controls::kSimpleExtR4852Caption, main_controls::kSimpleExtR4852}};
 
-constexpr Line kLinesBottom[] = {
-    {main_controls::kSimpleA1Caption, main_controls::kSimpleA1}, {main_controls::kSimpleA2Caption, main_controls::kSimpleA2}, {main_controls::kSimpleIgnCaption, main_controls::kSimpleIgn},
-    {main_controls::kSimpleArmCaption, main_controls::kSimpleArm}, {main_controls::kSimpleOutputCaption, main_controls::kSimpleOutput}};
+constexpr Line kLinesBottom[] = {{main_controls::kSimpleA1Caption, main_controls::kSimpleA1},
+                                 {main_controls::kSimpleA2Caption, main_controls::kSimpleA2},
+                                 {main_controls::kSimpleIgnCaption, main_controls::kSimpleIgn},
+                                 {main_controls::kSimpleArmCaption, main_controls::kSimpleArm},
+                                 {main_controls::kSimpleOutputCaption, main_controls::kSimpleOutput}};
 
 // The six input lamps of the simple view, each placed under the centre of its own name in the
 // caption line above ("  ACC        UZB        WE1 ..."). A lamp that a model hides leaves its

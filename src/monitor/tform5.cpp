@@ -50,8 +50,10 @@ void TForm5::finish(CounterButton button) {
   // A value typed but not yet taken by the field counts.
   value_->interpretText();
   pressed_ = button;
-  if (button == CounterButton::Cancel) reject();
-  else accept();
+  if (button == CounterButton::Cancel)
+    reject();
+  else
+    accept();
 }
 
 CounterButton TForm5::run() {

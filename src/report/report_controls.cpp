@@ -46,8 +46,8 @@ constexpr ControlSpec kControls[] = {
 Catalogue reportCatalogue() { return Catalogue{kWindow, kControls}; }
 
 const ControlSpec* findReportControl(std::string_view name) {
-  const auto it = std::find_if(std::begin(kControls), std::end(kControls),
-                               [&](const ControlSpec& s) { return s.name == name; });
+  const auto it =
+      std::find_if(std::begin(kControls), std::end(kControls), [&](const ControlSpec& s) { return s.name == name; });
   return it == std::end(kControls) ? nullptr : &*it;
 }
 

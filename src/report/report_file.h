@@ -43,8 +43,8 @@ std::string reportChecksumLine(uint16_t checksum);
 
 // Return codes of WriteReportFile.
 inline constexpr int kReportWritten = 1;
-inline constexpr int kReportNotCreated = -1;    // the file (or its temporary) could not be created
-inline constexpr int kReportSumNotWritten = -2; // writing failed before the checksum line was complete
+inline constexpr int kReportNotCreated = -1;     // the file (or its temporary) could not be created
+inline constexpr int kReportSumNotWritten = -2;  // writing failed before the checksum line was complete
 
 // Writes every entry unchanged and the closing checksum line, in cp1250 with CR LF line ends.
 int WriteReportFile(const std::string& path, const ReportEntries& entries);

@@ -29,10 +29,10 @@ class ReportSources {
   virtual char modelLetter() const = 0;
   virtual char canType() const = 0;
   virtual bool linkAlive() const = 0;
-  virtual char demoCode() const = 0;                     // 0: no demonstration runs
-  virtual bool driverKeyRead() const = 0;                // a key was read since the unit was identified
-  virtual std::string workDir() const = 0;               // the log directory field
-  virtual std::string hostName() const = 0;              // the computer's network name
+  virtual char demoCode() const = 0;         // 0: no demonstration runs
+  virtual bool driverKeyRead() const = 0;    // a key was read since the unit was identified
+  virtual std::string workDir() const = 0;   // the log directory field
+  virtual std::string hostName() const = 0;  // the computer's network name
   // Saves the two console panes (system first); returns the number of files written.
   virtual int saveConsoles(const std::string& systemFile, const std::string& textFile) = 0;
 };
@@ -74,11 +74,11 @@ inline constexpr char kWrittenText[] = "Raport zapisany";
 inline constexpr char kWrittenCaption[] = "Zapis Ok";
 
 struct ReportGeneratorDeps {
-  Board* mainBoard = nullptr;              // the main window's displays
+  Board* mainBoard = nullptr;  // the main window's displays
   ReportSources* sources = nullptr;
-  ReportConfigSource* config = nullptr;    // none: every report starts with an empty summary
+  ReportConfigSource* config = nullptr;  // none: every report starts with an empty summary
   MessageSink* messages = nullptr;
-  const Clock* clock = nullptr;            // the system clock when null
+  const Clock* clock = nullptr;  // the system clock when null
 };
 
 class ReportGenerator {

@@ -1,8 +1,8 @@
 #include "report/report_jpeg.h"
 
 #include <csetjmp>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -58,8 +58,8 @@ std::vector<uint8_t> encodeJpeg(const RgbImage& image, int quality) {
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() + static_cast<size_t>(info.next_scanline) *
-                                                                  static_cast<size_t>(image.stride));
+    JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() +
+                                        static_cast<size_t>(info.next_scanline) * static_cast<size_t>(image.stride));
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);

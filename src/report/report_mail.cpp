@@ -16,11 +16,18 @@ constexpr std::string_view kCutMark = "(%2E%2E%2E)";
 // the body early or be read as an escape by the mail program.
 bool encoded(uint8_t c) {
   switch (c) {
-    case ' ': case '!': case ',': case '.': case ':': case ';': case '?':
-    case '%': case '&': case '#': case '+':
-      return true;
-    default:
-      return false;
+    case ' ':
+    case '!':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '?':
+    case '%':
+    case '&':
+    case '#':
+    case '+': return true;
+    default: return false;
   }
 }
 
@@ -68,8 +75,10 @@ std::string subjectIdentity(std::string_view identityText, size_t count) {
   std::string out;
   for (const char ch : bytes) {
     const auto c = static_cast<uint8_t>(ch);
-    if (c == '%' || c == '&' || c == '#' || c == '+') appendEscape(out, c);
-    else if (c >= 32 && c <= 126) out += static_cast<char>(c);
+    if (c == '%' || c == '&' || c == '#' || c == '+')
+      appendEscape(out, c);
+    else if (c >= 32 && c <= 126)
+      out += static_cast<char>(c);
   }
   return out;
 }
@@ -83,8 +92,10 @@ std::string fitMailBody(const std::string& body, size_t limit) {
   if (end != std::string::npos) return body.substr(0, end + kEncodedLineFeed.size()) + std::string(kCutMark);
   // The first line alone is too long: cut inside it, never inside an escape, and end the line.
   size_t cut = room - kEncodedLineFeed.size();
-  if (cut >= 1 && body[cut - 1] == '%') cut -= 1;
-  else if (cut >= 2 && body[cut - 2] == '%') cut -= 2;
+  if (cut >= 1 && body[cut - 1] == '%')
+    cut -= 1;
+  else if (cut >= 2 && body[cut - 2] == '%')
+    cut -= 2;
   return body.substr(0, cut) + std::string(kEncodedLineFeed) + std::string(kCutMark);
 }
 

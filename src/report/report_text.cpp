@@ -6,7 +6,6 @@
 namespace vistrel {
 namespace {
 
-
 // Reads controls of the main board without creating any.
 class Displays {
  public:
@@ -103,55 +102,54 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
   const std::string separator = reportSeparator();
   const std::string now = localDateTime(ctx.localTime);
 
-  e.push_back(l::kFile + oneLine(ctx.reportPath) + "\n");                       // 1
-  e.push_back(l::kFile + oneLine(ctx.screenshotPath) + "\n\n");                 // 2
-  e.push_back(";" + b.text(d::kWindow) + "\n\n");                              // 3
-  e.push_back(l::kOperatorJoin);                                                // 4
-  e.push_back(l::kOperator + oneLine(ctx.hostName) + "\n");                     // 5
-  e.push_back(separator);                                                       // 6
-  e.push_back(l::kTitle);                                                       // 7
-  e.push_back(oneLine(ctx.identityText) + "\n");                                // 8
-  e.push_back(l::kDate + now + "\n");                                           // 9
-  e.push_back(l::kSerial + oneLine(ctx.serial) + "\n");                         // 10
-  e.push_back(separator);                                                       // 11
+  e.push_back(l::kFile + oneLine(ctx.reportPath) + "\n");                                                 // 1
+  e.push_back(l::kFile + oneLine(ctx.screenshotPath) + "\n\n");                                           // 2
+  e.push_back(";" + b.text(d::kWindow) + "\n\n");                                                         // 3
+  e.push_back(l::kOperatorJoin);                                                                          // 4
+  e.push_back(l::kOperator + oneLine(ctx.hostName) + "\n");                                               // 5
+  e.push_back(separator);                                                                                 // 6
+  e.push_back(l::kTitle);                                                                                 // 7
+  e.push_back(oneLine(ctx.identityText) + "\n");                                                          // 8
+  e.push_back(l::kDate + now + "\n");                                                                     // 9
+  e.push_back(l::kSerial + oneLine(ctx.serial) + "\n");                                                   // 10
+  e.push_back(separator);                                                                                 // 11
   e.push_back("ZAPLON:" + b.text(d::kIgnitionState) + ", UZBROJENIE:" + b.text(d::kArmingState) + "\n");  // 12
   std::string inputs = "WEJSCIA:";
   const char* const inputLamps[] = {d::kInput1Lamp, d::kInput2Lamp, d::kInput3Lamp, d::kInput4Lamp};
   for (int i = 0; i < 4; ++i) {
     inputs += strPrintf("%sIN%d=%s", i ? " " : "", i + 1, b.black(inputLamps[i]) ? "0V" : "+V");
   }
-  e.push_back(inputs + "\n");                                                   // 13
+  e.push_back(inputs + "\n");  // 13
   // The counter line is three entries: its label, the value and the line feed.
-  e.push_back(l::kCounter);                                                     // 14
+  e.push_back(l::kCounter);  // 14
   e.push_back(b.text(d::kCounter));
   e.push_back("\n");
   e.push_back(std::string("WYJSCIE:") + (b.black(d::kOutputLamp) ? "Zwarte" : "Otwarte") + "\n");  // 15
-  e.push_back("AIN1=" + b.text(d::kAnalog1) + ", AIN2=" + b.text(d::kAnalog2) + "\n");  // 16
+  e.push_back("AIN1=" + b.text(d::kAnalog1) + ", AIN2=" + b.text(d::kAnalog2) + "\n");             // 16
   e.push_back("SONDY R485=" + b.text(d::kProbeCount) + ", 1:" + b.text(d::kProbe1) + ",2:" + b.text(d::kProbe2) +
-              "\n");                                                            // 17
-  e.push_back("EXPANDER=" + b.text(d::kExpanderCount) + ", 1:" + b.text(d::kExpander1) + ",2:" +
-              b.text(d::kExpander2) + "\n");                                    // 18
+              "\n");  // 17
+  e.push_back("EXPANDER=" + b.text(d::kExpanderCount) + ", 1:" + b.text(d::kExpander1) + ",2:" + b.text(d::kExpander2) +
+              "\n");  // 18
   e.push_back("MODEM:" + b.text(d::kModemState) + ", Csq=" + b.text(d::kCsq) + ", Gprs=" + b.text(d::kGprs) +
-              "\n");                                                            // 19
+              "\n");                                                                                             // 19
   e.push_back("AKUMULATOR: " + b.text(d::kSupply) + ", Podtrzymanie wewnetrzne:" + b.text(d::kBattery) + "\n");  // 20
-  e.push_back("UTC=" + b.text(d::kUnitTime) + "  " + b.text(d::kUnitDate) + ",     (lokalny=" + now + ")\n");  // 21
-  e.push_back("GPS: stan=" + b.text(d::kGpsState) + ", power=" + b.text(d::kGpsPower) + ", sat=" +
-              b.text(d::kGpsSat) + ", hdop=" + b.text(d::kGpsHdop) + ", UTC diff=" + b.text(d::kUtcDiff) +
-              "\n");                                                            // 22
-  e.push_back("\n");                                                            // 23
+  e.push_back("UTC=" + b.text(d::kUnitTime) + "  " + b.text(d::kUnitDate) + ",     (lokalny=" + now + ")\n");    // 21
+  e.push_back("GPS: stan=" + b.text(d::kGpsState) + ", power=" + b.text(d::kGpsPower) + ", sat=" + b.text(d::kGpsSat) +
+              ", hdop=" + b.text(d::kGpsHdop) + ", UTC diff=" + b.text(d::kUtcDiff) + "\n");  // 22
+  e.push_back("\n");                                                                          // 23
   // The CAN line is two entries: the vehicle ends without a line feed, the CAN values follow.
   e.push_back("\nCAN=" + b.hint(d::kCanLamp) + ", type=" + fromCharacter(b.text(d::kCanVehicle), 4) +
               strPrintf(" (%08X)", static_cast<unsigned>(static_cast<uint32_t>(b.tag(d::kCanVehicle)))));  // 24
-  e.push_back(l::kCanMileage + b.text(d::kCanDistance) + ", calkowite zuzycie paliwa=" +
-              b.text(d::kCanTotalFuel) + ", poziom paliwa=" + b.text(d::kCanFuelLevel) + "\n");  // 25
-  e.push_back("\n");                                                            // 26
+  e.push_back(l::kCanMileage + b.text(d::kCanDistance) + ", calkowite zuzycie paliwa=" + b.text(d::kCanTotalFuel) +
+              ", poziom paliwa=" + b.text(d::kCanFuelLevel) + "\n");  // 25
+  e.push_back("\n");                                                  // 26
   // The accessory lines are two entries each: the text and its line feed.
   if (ctx.modelLetter != 0 && kJ1708Variants.find(ctx.modelLetter) != std::string_view::npos) {
-    e.push_back(l::kJ1708 + b.hint(d::kJ1708Lamp));                             // 27
+    e.push_back(l::kJ1708 + b.hint(d::kJ1708Lamp));  // 27
     e.push_back("\n");
   }
   if (b.visible(d::kTachoPanel)) {
-    e.push_back(l::kTachograph + b.text(d::kTachoState));                       // 28
+    e.push_back(l::kTachograph + b.text(d::kTachoState));  // 28
     e.push_back("\n");
   }
   if (b.visible(d::kMobileEyePanel)) {
@@ -159,13 +157,13 @@ ReportEntries BuildReportEntries(const Board& mainBoard, const ReportContext& ct
     e.push_back("\n");
   }
   e.push_back(l::kIButton + (ctx.driverKeyRead ? b.text(d::kDriverKey) : std::string("NIE")) + "\n");  // 30
-  e.push_back("TEMP=" + b.text(d::kTemperature) + "\n");                        // 31
-  e.push_back("CPU Vcc=" + b.text(d::kCpuVcc) + "\n");                          // 32
-  e.push_back("CZAS od resetu=" + b.text(d::kSinceReset) + "\n");               // 33
-  e.push_back(b.text(d::kQueueCaption) + "=" + b.text(d::kQueue) + "\n");       // 34
-  e.push_back("INDEKSY: " + b.text(d::kIndex1) + "-" + b.text(d::kIndex2) + "\n");  // 35
-  e.push_back(separator);                                                       // 36
-  for (std::string& line : summaryEntries(ctx.configSummary)) e.push_back(std::move(line));  // 37
+  e.push_back("TEMP=" + b.text(d::kTemperature) + "\n");                                               // 31
+  e.push_back("CPU Vcc=" + b.text(d::kCpuVcc) + "\n");                                                 // 32
+  e.push_back("CZAS od resetu=" + b.text(d::kSinceReset) + "\n");                                      // 33
+  e.push_back(b.text(d::kQueueCaption) + "=" + b.text(d::kQueue) + "\n");                              // 34
+  e.push_back("INDEKSY: " + b.text(d::kIndex1) + "-" + b.text(d::kIndex2) + "\n");                     // 35
+  e.push_back(separator);                                                                              // 36
+  for (std::string& line : summaryEntries(ctx.configSummary)) e.push_back(std::move(line));            // 37
   return e;
 }
 

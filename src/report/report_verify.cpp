@@ -36,9 +36,12 @@ std::optional<uint32_t> sumOf(std::string_view line, std::string_view prefix) {
   uint32_t value = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return std::nullopt;
     value = value << 4 | static_cast<uint32_t>(d);
   }
   return value;
@@ -64,7 +67,9 @@ class ReportSplitter {
   }
   bool has(size_t ahead = 0) const { return pos_ + ahead < lines_.size(); }
   std::string_view line(size_t ahead = 0) const { return lines_[pos_ + ahead]; }
-  bool lineStarts(std::string_view prefix, size_t ahead = 0) const { return has(ahead) && startsWith(line(ahead), prefix); }
+  bool lineStarts(std::string_view prefix, size_t ahead = 0) const {
+    return has(ahead) && startsWith(line(ahead), prefix);
+  }
   bool emptyLine(size_t ahead = 0) const { return has(ahead) && line(ahead) == "\n"; }
 
   // One entry of one whole line starting with the prefix.
@@ -109,8 +114,8 @@ class ReportSplitter {
                                          counter.size() - std::string_view(l::kCounter).size() - 1));
     entries_.emplace_back("\n");
     ++pos_;
-    for (const char* prefix : {"WYJSCIE:", "AIN1=", "SONDY R485=", "EXPANDER=", "MODEM:", "AKUMULATOR: ", "UTC=",
-                               "GPS: stan="}) {
+    for (const char* prefix :
+         {"WYJSCIE:", "AIN1=", "SONDY R485=", "EXPANDER=", "MODEM:", "AKUMULATOR: ", "UTC=", "GPS: stan="}) {
       if (!one(prefix)) return false;
     }
     if (!one("\n")) return false;
@@ -135,8 +140,8 @@ class ReportSplitter {
   }
 
   bool vehicleBlockAt(size_t ahead) const {
-    static constexpr const char* kVehicle[] = {l::kMake, l::kModel, l::kVin, l::kYear, l::kEngine,
-                                               l::kCapacity, l::kMileage, l::kFuelLevel};
+    static constexpr const char* kVehicle[] = {l::kMake,   l::kModel,    l::kVin,     l::kYear,
+                                               l::kEngine, l::kCapacity, l::kMileage, l::kFuelLevel};
     if (!emptyLine(ahead)) return false;
     for (size_t i = 0; i < std::size(kVehicle); ++i) {
       if (!lineStarts(kVehicle[i], ahead + 1 + i)) return false;

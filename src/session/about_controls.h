@@ -12,14 +12,14 @@
 namespace vistrel {
 
 namespace about_controls {
-inline constexpr char kWindow[] = "CoNowegoForm";               // "O programie"
-inline constexpr char kHistory[] = "ChangeHistory";             // the change history, read-only
-inline constexpr char kVehicleList[] = "AboutVehicleList";      // the numbered vehicle list, read-only
+inline constexpr char kWindow[] = "CoNowegoForm";           // "O programie"
+inline constexpr char kHistory[] = "ChangeHistory";         // the change history, read-only
+inline constexpr char kVehicleList[] = "AboutVehicleList";  // the numbered vehicle list, read-only
 }  // namespace about_controls
 
 namespace wiring_controls {
-inline constexpr char kWindow[] = "Form4";                      // the wiring picture window
-inline constexpr char kPicture[] = "WiringPicture";             // the picture, stretched to the window
+inline constexpr char kWindow[] = "Form4";           // the wiring picture window
+inline constexpr char kPicture[] = "WiringPicture";  // the picture, stretched to the window
 }  // namespace wiring_controls
 
 Catalogue aboutCatalogue();

@@ -49,14 +49,9 @@ bool CaptureReplay::open(CaptureSource source, std::string& error) {
 bool CaptureReplay::readPending() {
   if (!reader_ || finished_) return false;
   switch (reader_->next(pending_)) {
-    case CaptureReader::Next::Chunk:
-      havePending_ = true;
-      return true;
-    case CaptureReader::Next::Error:
-      error_ = reader_->error();
-      break;
-    case CaptureReader::Next::End:
-      break;
+    case CaptureReader::Next::Chunk: havePending_ = true; return true;
+    case CaptureReader::Next::Error: error_ = reader_->error(); break;
+    case CaptureReader::Next::End: break;
   }
   havePending_ = false;
   finished_ = true;

@@ -99,8 +99,7 @@ void RawBytesConsole::received(std::span<const uint8_t> bytes) {
 std::string droppedFrameNote(FrameDrop reason, size_t length) {
   char text[128];
   switch (reason) {
-    case FrameDrop::Length:
-      return "Pominięta ramka: błędna długość (poza 14..1100)";
+    case FrameDrop::Length: return "Pominięta ramka: błędna długość (poza 14..1100)";
     case FrameDrop::Sum:
       std::snprintf(text, sizeof text, "Pominięta ramka (%zu B): błędna suma kontrolna", length);
       return text;

@@ -29,7 +29,8 @@ bool DriverKeyList::AppendKeyToList(std::string_view key, const std::string& wor
   lastListed_ = std::string(key);
 
   const CivilTime t = clock_.localNow();
-  const std::string when = strPrintf("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  const std::string when =
+      strPrintf("%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   std::error_code ec;
   std::filesystem::create_directories(unitDirectory(workDir, serial), ec);
   TextFile file;

@@ -42,24 +42,42 @@ constexpr ControlSpec kControls[] = {
 
     // I/O panel: eight input lamps with captions and alarm letters.
     {kIoPanel, K::Panel, "  I/O  "},
-    {kIgnitionLamp, K::Lamp, ""}, {kIgnitionCaption, K::Label, "Zapłon ........"}, {kIgnitionAlarm, K::Label, ""},
+    {kIgnitionLamp, K::Lamp, ""},
+    {kIgnitionCaption, K::Label, "Zapłon ........"},
+    {kIgnitionAlarm, K::Label, ""},
     {kIgnitionState, K::Label, ""},
-    {kInternalSabotageLamp, K::Lamp, ""}, {kInternalSabotageCaption, K::Label, "Sabotaz wewn."}, {kInternalSabotageAlarm, K::Label, ""},
-    {kExternalSabotageLamp, K::Lamp, ""}, {kExternalSabotageCaption, K::Label, "Sabotaz zewn."}, {kExternalSabotageAlarm, K::Label, ""},
-    {kArmingLamp, K::Lamp, ""}, {kArmingCaption, K::Label, "Uzbrojenie...."}, {kArmingAlarm, K::Label, ""},
+    {kInternalSabotageLamp, K::Lamp, ""},
+    {kInternalSabotageCaption, K::Label, "Sabotaz wewn."},
+    {kInternalSabotageAlarm, K::Label, ""},
+    {kExternalSabotageLamp, K::Lamp, ""},
+    {kExternalSabotageCaption, K::Label, "Sabotaz zewn."},
+    {kExternalSabotageAlarm, K::Label, ""},
+    {kArmingLamp, K::Lamp, ""},
+    {kArmingCaption, K::Label, "Uzbrojenie...."},
+    {kArmingAlarm, K::Label, ""},
     {kArmingState, K::Label, ""},
-    {kInput1Lamp, K::Lamp, ""}, {kInput1Caption, K::Label, "IN 1"}, {kInput1Alarm, K::Label, ""},
-    {kInput2Lamp, K::Lamp, ""}, {kInput2Caption, K::Label, "IN 2"}, {kInput2Alarm, K::Label, ""},
-    {kInput3Lamp, K::Lamp, ""}, {kInput3Caption, K::Label, "IN 3"}, {kInput3Alarm, K::Label, ""},
-    {kInput4Lamp, K::Lamp, ""}, {kInput4Caption, K::Label, "IN 4"}, {kInput4Alarm, K::Label, ""},
+    {kInput1Lamp, K::Lamp, ""},
+    {kInput1Caption, K::Label, "IN 1"},
+    {kInput1Alarm, K::Label, ""},
+    {kInput2Lamp, K::Lamp, ""},
+    {kInput2Caption, K::Label, "IN 2"},
+    {kInput2Alarm, K::Label, ""},
+    {kInput3Lamp, K::Lamp, ""},
+    {kInput3Caption, K::Label, "IN 3"},
+    {kInput3Alarm, K::Label, ""},
+    {kInput4Lamp, K::Lamp, ""},
+    {kInput4Caption, K::Label, "IN 4"},
+    {kInput4Alarm, K::Label, ""},
     {kOutputCaption, K::Framed, "OUT:", "Tymczasowa zmiana stanu wyjscia"},
     {kOutputLamp, K::Lamp, ""},
     {kAnalog1Caption, K::Framed, "AIN1:",
-     "AIN1: wartosc chwilowa (czarny napis)\nain1: wartosc usredniona jak dla serwera lub temperatura (fioletowy napis)\nKlikniecie przelacza tryb"},
+     "AIN1: wartosc chwilowa (czarny napis)\nain1: wartosc usredniona jak dla serwera lub temperatura (fioletowy "
+     "napis)\nKlikniecie przelacza tryb"},
     {kAnalog1, K::Label, ""},
     {kAnalog1AsTemperature, K::CheckBox, "", "Pokaż jako temperature"},
     {kAnalog2Caption, K::Framed, "AIN2:",
-     "AIN2: wartosc chwilowa (czarny napis)\nain2: wartosc usredniona jak dla serwera lub temperatura (fioletowy napis)\nKlikniecie przelacza tryb"},
+     "AIN2: wartosc chwilowa (czarny napis)\nain2: wartosc usredniona jak dla serwera lub temperatura (fioletowy "
+     "napis)\nKlikniecie przelacza tryb"},
     {kAnalog2, K::Label, ""},
     {kAnalog2AsTemperature, K::CheckBox, "", "Pokaż jako temperature"},
     {kCounterCaption, K::Label, "Licznik:"},
@@ -387,7 +405,8 @@ constexpr ControlSpec kControls[] = {
     {kLogistic1Button, K::Button, "Logistyka 1"},
     {kLogistic2Button, K::Button, "2"},
     {kSimpleBatteryCutButton, K::Button, "Odlaczenie baterii"},
-    {kSimpleFirmwareUpdateButton, K::Button, "Aktualizuj firmware...", "Polaczenia nadajnika w sewererm aktualizacji firmware'u"},
+    {kSimpleFirmwareUpdateButton, K::Button, "Aktualizuj firmware...",
+     "Polaczenia nadajnika w sewererm aktualizacji firmware'u"},
     {kTestEventButton, K::Button, "Zdarzenie TEST", {}, false},
     {kUnitPicture, K::Picture, "", "Kliknij: drugi widok nadajnika, dwuklik: instrukcja"},
     {kLogisticMemo, K::Memo, "", {}, false},
@@ -404,10 +423,10 @@ constexpr ControlSpec kControls[] = {
     {kEventList, K::List, "", {}, false},
 };
 
-constexpr const char* kLamps[] = {kIgnitionLamp,       kInternalSabotageLamp, kExternalSabotageLamp, kArmingLamp,
-                                  kInput1Lamp,         kInput2Lamp,           kInput3Lamp,           kInput4Lamp,
-                                  kOutputLamp,         kSimpleIgnitionLamp,   kSimpleArmingLamp,     kSimpleInput1Lamp,
-                                  kSimpleInput2Lamp,   kSimpleInput3Lamp,     kSimpleInput4Lamp};
+constexpr const char* kLamps[] = {kIgnitionLamp,     kInternalSabotageLamp, kExternalSabotageLamp, kArmingLamp,
+                                  kInput1Lamp,       kInput2Lamp,           kInput3Lamp,           kInput4Lamp,
+                                  kOutputLamp,       kSimpleIgnitionLamp,   kSimpleArmingLamp,     kSimpleInput1Lamp,
+                                  kSimpleInput2Lamp, kSimpleInput3Lamp,     kSimpleInput4Lamp};
 
 }  // namespace
 
@@ -444,8 +463,8 @@ void InstallMainControls(Board& board) {
   // Fading of highlighted values is on by default.
   board.edit(kFadeBox).checked = true;
   // CAN flag rows start dimmed: nothing reported yet.
-  for (const char* name : {kCanDriverDoor, kCanOtherDoor, kCanTrunk, kCanIgnition, kCanCentralLock,
-                           kCanAirCondition, kCanRpmFlag, kCanAlarm})
+  for (const char* name : {kCanDriverDoor, kCanOtherDoor, kCanTrunk, kCanIgnition, kCanCentralLock, kCanAirCondition,
+                           kCanRpmFlag, kCanAlarm})
     board.edit(name).font = Colour::rgb(170, 170, 170);
 }
 

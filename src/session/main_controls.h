@@ -291,9 +291,9 @@ inline constexpr char kRawBytesButton[] = "RawBytesButton";
 inline constexpr char kRawBytesConsole[] = "RawBytesMemo";
 inline constexpr char kSaveConsolesButton[] = "SaveConsolesButton";
 inline constexpr char kPlotsButton[] = "PlotsButton";
-inline constexpr char kRecordButton[] = "RecordButton";        // "Nagrywaj...", down while recording
-inline constexpr char kReplayButton[] = "ReplayButton";        // "Odtwórz zapis...", down while replaying
-inline constexpr char kReplaySpeedBox[] = "ReplaySpeedBox";    // replay pace: 1x, 10x, fastest, pause
+inline constexpr char kRecordButton[] = "RecordButton";      // "Nagrywaj...", down while recording
+inline constexpr char kReplayButton[] = "ReplayButton";      // "Odtwórz zapis...", down while replaying
+inline constexpr char kReplaySpeedBox[] = "ReplaySpeedBox";  // replay pace: 1x, 10x, fastest, pause
 
 // Link bar.
 inline constexpr char kLinkPanel[] = "Panel7";

@@ -103,7 +103,10 @@ void MainWindowRules::AdaptToUnit(const DeviceIdentity& unit) {
 
   // 4. Models without the internal sabotage input and inputs 2-4 in the simple view.
   const bool noSabotage = model == 'S' || model == 'T';
-  for (const char* name : {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageAlarm, main_controls::kInternalSabotageCaption, main_controls::kSimpleInput2Lamp, main_controls::kSimpleInput3Lamp, main_controls::kSimpleInput4Lamp, main_controls::kSimpleSabot})
+  for (const char* name :
+       {main_controls::kInternalSabotageLamp, main_controls::kInternalSabotageAlarm,
+        main_controls::kInternalSabotageCaption, main_controls::kSimpleInput2Lamp, main_controls::kSimpleInput3Lamp,
+        main_controls::kSimpleInput4Lamp, main_controls::kSimpleSabot})
     setVisible(name, !noSabotage);
   SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleSabotCaption), noSabotage);
 
@@ -111,15 +114,20 @@ void MainWindowRules::AdaptToUnit(const DeviceIdentity& unit) {
   const bool small = model == 'S';
   SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleA1Caption), small);
   SetCaptionGreyed(board_, board_.handle(main_controls::kSimpleA2Caption), small);
-  for (const char* name : {main_controls::kInput2Lamp, main_controls::kInput3Lamp, main_controls::kInput4Lamp, main_controls::kInput2Caption, main_controls::kInput3Caption, main_controls::kInput4Caption, main_controls::kInput2Alarm, main_controls::kInput3Alarm,
-                           main_controls::kInput4Alarm, main_controls::kSimpleA1, main_controls::kSimpleA2, main_controls::kAnalog2Caption, main_controls::kAnalog2, main_controls::kAnalog2AsTemperature,
-                           main_controls::kCounter, main_controls::kCounterCaption, main_controls::kSimpleCnt, main_controls::kSimpleCntCaption})
+  for (const char* name : {main_controls::kInput2Lamp, main_controls::kInput3Lamp, main_controls::kInput4Lamp,
+                           main_controls::kInput2Caption, main_controls::kInput3Caption, main_controls::kInput4Caption,
+                           main_controls::kInput2Alarm, main_controls::kInput3Alarm, main_controls::kInput4Alarm,
+                           main_controls::kSimpleA1, main_controls::kSimpleA2, main_controls::kAnalog2Caption,
+                           main_controls::kAnalog2, main_controls::kAnalog2AsTemperature, main_controls::kCounter,
+                           main_controls::kCounterCaption, main_controls::kSimpleCnt, main_controls::kSimpleCntCaption})
     setVisible(name, !small);
 
   // 6. J1708 controls.
   const bool j1708 = (unit.extensionCode != -1 && (unit.extensionCode & 0xFFFF) == 0x35) || oneOf(model, "GPQR");
   const bool wasShown = board_.get(board_.handle(main_controls::kJ1708Panel)).visible;
-  for (const char* name : {main_controls::kJ1708Panel, main_controls::kSimpleJ1708, main_controls::kSimpleJ1708Panel, main_controls::kSimpleJ1708Caption}) setVisible(name, j1708);
+  for (const char* name : {main_controls::kJ1708Panel, main_controls::kSimpleJ1708, main_controls::kSimpleJ1708Panel,
+                           main_controls::kSimpleJ1708Caption})
+    setVisible(name, j1708);
   if (!j1708 && wasShown) {
     const Board::Handle led = board_.handle(main_controls::kJ1708Lamp);
     board_.setTag(led, 0);
@@ -195,6 +203,5 @@ std::string MainWindowRules::simpleOutputCommand() const {
 void MainWindowRules::showFirstPicture() { board_.setTag(image1_, 0); }
 
 void MainWindowRules::togglePicture() { board_.setTag(image1_, board_.get(image1_).tag == 0 ? 1 : 0); }
-
 
 }  // namespace vistrel

@@ -17,8 +17,9 @@ namespace vistrel {
 
 // The controls the simple view hides and the detailed view shows again in service mode.
 inline constexpr std::string_view kServiceControls[] = {
-    main_controls::kDbButton, main_controls::kDebugCommandBox, main_controls::kServiceNoneButton, main_controls::kServiceGpsButton, main_controls::kServiceModemButton,
-    main_controls::kModemResetButton, main_controls::kTcpEndButton, main_controls::kSleepButton};
+    main_controls::kDbButton,         main_controls::kDebugCommandBox,    main_controls::kServiceNoneButton,
+    main_controls::kServiceGpsButton, main_controls::kServiceModemButton, main_controls::kModemResetButton,
+    main_controls::kTcpEndButton,     main_controls::kSleepButton};
 
 // Window widths of the width button.
 inline constexpr int kNarrowWidth = 740;
@@ -94,8 +95,8 @@ class MainWindowRules {
 
   Board& board_;
   Board* link_ = nullptr;
-  Board::Handle panel13_, eventsView_, memo3_, image1_, label36_, capIndex_, label115_, label116_,
-      speedButton1_, shape9_, simpleOutput_;
+  Board::Handle panel13_, eventsView_, memo3_, image1_, label36_, capIndex_, label115_, label116_, speedButton1_,
+      shape9_, simpleOutput_;
 };
 
 }  // namespace vistrel

@@ -209,8 +209,10 @@ MainSettings MonitorSession::collectSettings() const {
 void MonitorSession::start() {
   // The view shown at the last exit, then the switches (service controls only in the detailed view).
   const bool simple = simpleViewShown();
-  if (simple) rules_.showSimpleView();
-  else rules_.showDetailedView(false);
+  if (simple)
+    rules_.showSimpleView();
+  else
+    rules_.showDetailedView(false);
   if (switches_.ServiceMode) rules_.applyServiceMode(simple);
   if (switches_.FreeCommandBox) rules_.applyFreeCommandButton();
 
@@ -224,7 +226,8 @@ void MonitorSession::start() {
   if (options_.vehicleDatabaseAtStart) {
     loadVehicleDatabase();
   } else {
-    main_.setText(main_.handle(main_controls::kWindow), startupWindowCaption(switches_.ServiceMode, switches_.Accel3DMode));
+    main_.setText(main_.handle(main_controls::kWindow),
+                  startupWindowCaption(switches_.ServiceMode, switches_.Accel3DMode));
   }
 }
 
@@ -277,8 +280,10 @@ void MonitorSession::connectButtonClicked() {
   }
   const bool down = link_->board().get(link_controls::kConnectButton).checked;
   const ConnectRequest request = linkBarConnectRequest(link_->board());
-  if (down) connectAttempt([this, &request] { link_->SpeedButton4Click(request); });
-  else link_->SpeedButton4Click(request);
+  if (down)
+    connectAttempt([this, &request] { link_->SpeedButton4Click(request); });
+  else
+    link_->SpeedButton4Click(request);
 }
 
 void MonitorSession::disconnect() {
@@ -324,8 +329,10 @@ WindowRequest MonitorSession::hotKey(HotKey key) {
       connectButtonClicked();
       return WindowRequest::None;
     case HotKey::F5: return enabled(main_controls::kReportButton) ? WindowRequest::Report : WindowRequest::None;
-    case HotKey::F8: return enabled(main_controls::kCalibrationButton) ? WindowRequest::Calibration : WindowRequest::None;
-    case HotKey::F9: return enabled(main_controls::kConfigurationButton) ? WindowRequest::Configuration : WindowRequest::None;
+    case HotKey::F8:
+      return enabled(main_controls::kCalibrationButton) ? WindowRequest::Calibration : WindowRequest::None;
+    case HotKey::F9:
+      return enabled(main_controls::kConfigurationButton) ? WindowRequest::Configuration : WindowRequest::None;
   }
   return WindowRequest::None;
 }

@@ -13,10 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "calibration/calibration_core.h"
 #include "common/board.h"
 #include "common/clock.h"
 #include "common/deferred_messages.h"
 #include "common/messages.h"
+#include "config/config_service.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/event_list.h"
@@ -24,36 +26,34 @@
 #include "link/capture_file.h"
 #include "link/command_line.h"
 #include "link/link_manager.h"
-#include "calibration/calibration_core.h"
-#include "config/config_service.h"
-#include "session/main_controls.h"
-#include "vehicles/vehicle_database.h"
 #include "session/about_controls.h"
 #include "session/capture_replay.h"
 #include "session/counter_dialog.h"
 #include "session/driver_key_list.h"
+#include "session/main_controls.h"
 #include "session/main_window_rules.h"
 #include "session/monitor_settings.h"
 #include "session/report_session.h"
 #include "session/simple_view.h"
+#include "vehicles/vehicle_database.h"
 
 class QTimer;
 
 namespace vistrel {
 
 struct MonitorSessionOptions {
-  const Clock* clock = nullptr;           // the system clock when null
-  MessageSink* messages = nullptr;        // message boxes; none shown when null
-  std::vector<std::string> switches;      // command-line parameters (service mode...)
-  std::string exeDir;                     // where the vehicle database is looked for first
+  const Clock* clock = nullptr;       // the system clock when null
+  MessageSink* messages = nullptr;    // message boxes; none shown when null
+  std::vector<std::string> switches;  // command-line parameters (service mode...)
+  std::string exeDir;                 // where the vehicle database is looked for first
   bool loadVehicleDatabase = true;
   // start() reads the vehicle database; the window instead calls loadVehicleDatabase() once it is
   // on screen, so that a failure message has a window to belong to.
   bool vehicleDatabaseAtStart = true;
-  SystemDevices devices;                  // serial devices (a fake tree in tests)
-  UsbAdapterLibrary* usb = nullptr;       // USB adapters driven directly; the Linux one when null
-  bool watchDevices = true;               // follow devices coming and going through udev
-  std::function<void()> beep;             // the system information sound
+  SystemDevices devices;             // serial devices (a fake tree in tests)
+  UsbAdapterLibrary* usb = nullptr;  // USB adapters driven directly; the Linux one when null
+  bool watchDevices = true;          // follow devices coming and going through udev
+  std::function<void()> beep;        // the system information sound
 };
 
 // Function keys the window hands to the session before any control sees them.

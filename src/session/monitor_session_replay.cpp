@@ -82,8 +82,8 @@ bool MonitorSession::startRecording(const std::string& path, std::string& error)
   main_.setChecked(main_.handle(main_controls::kRecordButton), true);
   // A replay would only show what is being recorded.
   main_.setEnabled(main_.handle(main_controls::kReplayButton), false);
-  link_->recordingTap = [writer = recorder_.get(), started = std::chrono::steady_clock::now()](
-                            std::span<const uint8_t> bytes) {
+  link_->recordingTap = [writer = recorder_.get(),
+                         started = std::chrono::steady_clock::now()](std::span<const uint8_t> bytes) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     writer->write(static_cast<uint32_t>(std::clamp<int64_t>(ms, 0, UINT32_MAX)), bytes);
@@ -107,14 +107,16 @@ bool MonitorSession::startReplay(const std::string& path, std::string& error) {
     error.clear();  // no file chosen: nothing to report
     return false;
   }
-  auto replay = std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
+  auto replay =
+      std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
   if (!replay->open(path, error)) return false;
   return beginReplay(std::move(replay), std::filesystem::path(path).filename().string(), error);
 }
 
 bool MonitorSession::startReplay(CaptureSource source, const std::string& name, std::string& error) {
   main_.setChecked(main_.handle(main_controls::kReplayButton), replaying());
-  auto replay = std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
+  auto replay =
+      std::make_unique<CaptureReplay>([this](std::span<const uint8_t> bytes) { link_->receiver().feed(bytes); });
   if (!replay->open(std::move(source), error)) return false;
   return beginReplay(std::move(replay), name, error);
 }
@@ -139,9 +141,9 @@ bool MonitorSession::beginReplay(std::unique_ptr<CaptureReplay> replay, const st
   connectCaptionBeforeReplay_ = bar.get(link_controls::kConnectButton).text;
   bar.setText(bar.handle(link_controls::kConnectButton), kReplayCaption);
   bar.setText(bar.handle(link_controls::kPortBox), name);
-  consoles().ConsoleOut(std::string(kReplayCaption) + ": " + name + " (" + replay_->header().unit + ", " +
-                            replay_->header().start + ")",
-                        kConsoleSystem);
+  consoles().ConsoleOut(
+      std::string(kReplayCaption) + ": " + name + " (" + replay_->header().unit + ", " + replay_->header().start + ")",
+      kConsoleSystem);
   return true;
 }
 
@@ -214,8 +216,10 @@ void MonitorSession::tickReplay() {
   keepReplayLock();
   if (!replay_->finished()) return;
   const std::string name = link_->board().get(link_controls::kPortBox).text;
-  if (replay_->failed()) consoles().ConsoleOut(kReplayDamagedLine + name + ": " + replay_->error(), kConsoleSystem);
-  else consoles().ConsoleOut(kReplayEndedLine + name, kConsoleSystem);
+  if (replay_->failed())
+    consoles().ConsoleOut(kReplayDamagedLine + name + ": " + replay_->error(), kConsoleSystem);
+  else
+    consoles().ConsoleOut(kReplayEndedLine + name, kConsoleSystem);
   stopReplay();
 }
 

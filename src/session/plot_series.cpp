@@ -17,8 +17,12 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 constexpr double kAnalogStep = 1.0 / 32.0;
 
 constexpr PlotChannelInfo kChannels[kPlotChannels] = {
-    {"Zasilanie [V]", "supply_V"},   {"Podtrzymanie [V]", "backup_V"}, {"AIN1 [V]", "ain1_V"},
-    {"AIN2 [V]", "ain2_V"},          {"Sonda 1", "probe1"},            {"Sonda 2", "probe2"},
+    {"Zasilanie [V]", "supply_V"},
+    {"Podtrzymanie [V]", "backup_V"},
+    {"AIN1 [V]", "ain1_V"},
+    {"AIN2 [V]", "ain2_V"},
+    {"Sonda 1", "probe1"},
+    {"Sonda 2", "probe2"},
     {"Prędkość [km/h]", "speed_kmh"},
 };
 
@@ -66,14 +70,16 @@ std::string PlotSeries::csv() const {
   out += "\n";
   char field[64];
   for (const PlotSample& s : samples_) {
-    out += QDateTime::fromMSecsSinceEpoch(s.msSinceEpoch).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+    out += QDateTime::fromMSecsSinceEpoch(s.msSinceEpoch)
+               .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))
+               .toStdString();
     for (size_t i = 0; i < kPlotChannels; ++i) {
       out += ',';
       const double v = s.values[i];
       if (std::isnan(v)) continue;
       const auto c = static_cast<PlotChannel>(i);
-      const bool volts = c == PlotChannel::Supply || c == PlotChannel::Battery || c == PlotChannel::Ain1 ||
-                         c == PlotChannel::Ain2;
+      const bool volts =
+          c == PlotChannel::Supply || c == PlotChannel::Battery || c == PlotChannel::Ain1 || c == PlotChannel::Ain2;
       std::snprintf(field, sizeof field, volts ? "%.2f" : "%.0f", v);
       out += field;
     }

@@ -77,7 +77,8 @@ std::string portHolderLines(const std::string& device, const std::vector<PortHol
     out = "Port " + device + " jest zajęty przez: ";
     for (size_t i = 0; i < holders.size(); ++i) {
       if (i > 0) out += ", ";
-      out += (holders[i].name.empty() ? std::string("?") : holders[i].name) + " (pid " + std::to_string(holders[i].pid) + ")";
+      out += (holders[i].name.empty() ? std::string("?") : holders[i].name) + " (pid " +
+             std::to_string(holders[i].pid) + ")";
       modemManagerHolds = modemManagerHolds || holders[i].name == kModemManager;
     }
     out += ". Zamknij ten program i połącz ponownie.";

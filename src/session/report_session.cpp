@@ -40,8 +40,7 @@ class ReportSession::Config : public ReportConfigSource {
 };
 
 ReportSession::ReportSession(MonitorSession& session)
-    : board_(reportCatalogue()),
-      sources_(std::make_unique<Sources>(session)) {
+    : board_(reportCatalogue()), sources_(std::make_unique<Sources>(session)) {
   ReportGeneratorDeps deps;
   deps.mainBoard = &session.mainBoard();
   deps.sources = sources_.get();

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "session/monitor_session.h"
 #include "session/main_controls.h"
+#include "session/monitor_session.h"
 
 namespace vistrel {
 namespace {
@@ -16,15 +16,40 @@ constexpr std::array<uint8_t, 4> kModemSuffix = {'G', 0xC0, 'M', 0xC8};
 constexpr std::array<uint8_t, 4> kGpsSuffix = {'M', 0xC0, 'G', 0xC1};
 constexpr std::array<uint8_t, 4> kNoneSuffix = {'G', 0xC0, 'M', 0xC0};
 
-constexpr const char* kDebugList[] = {
-    ":0    PowerExt1=OFF", ":1    PowerExt1=ON", ":2    PowerExt2=OFF", ":3    PowerExt2=ON",
-    ":4    PowerUsb=OFF", ":5    PowerUsb=ON", ":a    Stan ladowarki", ":m   Utc zmiany stanu TCP",
-    ":x    Utc zmiany stanu Odciecia Aku", ":C   CAN1 Highspeed ON", ":c   CAN1 Highspeed OFF",
-    ":V   CAN2 Highspeed ON", ":v   CAN2 Highspeed OFF", ":B   IBLED HIGH", ":b   IBLED LOW", ":D   IBDATA HIGH",
-    ":d    IBDATA LOW", ":L    RS485 listen enable", ":l     RS485 listen disable", ":S    RS485 out enable",
-    ":s     RS485 out disable", ":P    RS485 pull enable", ":p     RS485 pull disable", ":I     1-Wire stan",
-    ":y    AcuInt Off", ":Y    TestAcu", ":X    PowerDown", ":Z    Show Accel.3D", "F:    szybkie ladowanie",
-    "f:     wolne ladowanie", "u:    stack", "O:  wyjscie zwarte", "o:  wyjscie rozwarte", "*:  debug"};
+constexpr const char* kDebugList[] = {":0    PowerExt1=OFF",
+                                      ":1    PowerExt1=ON",
+                                      ":2    PowerExt2=OFF",
+                                      ":3    PowerExt2=ON",
+                                      ":4    PowerUsb=OFF",
+                                      ":5    PowerUsb=ON",
+                                      ":a    Stan ladowarki",
+                                      ":m   Utc zmiany stanu TCP",
+                                      ":x    Utc zmiany stanu Odciecia Aku",
+                                      ":C   CAN1 Highspeed ON",
+                                      ":c   CAN1 Highspeed OFF",
+                                      ":V   CAN2 Highspeed ON",
+                                      ":v   CAN2 Highspeed OFF",
+                                      ":B   IBLED HIGH",
+                                      ":b   IBLED LOW",
+                                      ":D   IBDATA HIGH",
+                                      ":d    IBDATA LOW",
+                                      ":L    RS485 listen enable",
+                                      ":l     RS485 listen disable",
+                                      ":S    RS485 out enable",
+                                      ":s     RS485 out disable",
+                                      ":P    RS485 pull enable",
+                                      ":p     RS485 pull disable",
+                                      ":I     1-Wire stan",
+                                      ":y    AcuInt Off",
+                                      ":Y    TestAcu",
+                                      ":X    PowerDown",
+                                      ":Z    Show Accel.3D",
+                                      "F:    szybkie ladowanie",
+                                      "f:     wolne ladowanie",
+                                      "u:    stack",
+                                      "O:  wyjscie zwarte",
+                                      "o:  wyjscie rozwarte",
+                                      "*:  debug"};
 
 std::vector<uint8_t> rawCommand(std::span<const uint8_t> suffix) {
   std::vector<uint8_t> bytes(kRawPrefix, kRawPrefix + sizeof(kRawPrefix) - 1);

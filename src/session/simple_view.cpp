@@ -11,11 +11,22 @@ namespace {
 
 using namespace colours;
 
-constexpr const char* kResetReasons[16] = {
-    "powod nieznany", "modem nie odpowiada", "zgloszenie bledu przez modem", "brak sieci",
-    "slaby sygnał CSQ", "błąd wyslania SMSa", "brak polaczenia GPRS", "brak karty SIM",
-    "programowy", "uzytkownika", "Błąd logowania do sieci", "brak karty SIM",
-    "karta SIM zablokowana", "??", "??", "?????"};
+constexpr const char* kResetReasons[16] = {"powod nieznany",
+                                           "modem nie odpowiada",
+                                           "zgloszenie bledu przez modem",
+                                           "brak sieci",
+                                           "slaby sygnał CSQ",
+                                           "błąd wyslania SMSa",
+                                           "brak polaczenia GPRS",
+                                           "brak karty SIM",
+                                           "programowy",
+                                           "uzytkownika",
+                                           "Błąd logowania do sieci",
+                                           "brak karty SIM",
+                                           "karta SIM zablokowana",
+                                           "??",
+                                           "??",
+                                           "?????"};
 
 // Hint of the clickable total fuel values while a unit is identified.
 constexpr const char* kTotalFuelHint = "Ustaw/wyczysc zużycie paliwa";
@@ -29,42 +40,106 @@ std::string_view simpleModemResetReason(int reason) { return kResetReasons[reaso
 
 SimpleView::SimpleView(Board& board, const Clock& clock) : board_(board), clock_(clock) {
   auto r = [&](const char* name) { return board_.handle(name); };
-  label51_ = r(main_controls::kUnitTime); label50_ = r(main_controls::kUnitDate); label103_ = r(main_controls::kAnalog1); label104_ = r(main_controls::kAnalog2);
-  label194_ = r(main_controls::kProbe1); label196_ = r(main_controls::kProbe2); label236_ = r(main_controls::kExpander1); label237_ = r(main_controls::kExpander2);
-  label44_ = r(main_controls::kProtection); label12_ = r(main_controls::kSupply); label13_ = r(main_controls::kBattery); label14_ = r(main_controls::kChargeState);
-  label99_ = r(main_controls::kIgnitionState); shape9_ = r(main_controls::kOutputLamp); label180_ = r(main_controls::kAccel3D); canLed_ = r(main_controls::kCanLamp);
-  label125_ = r(main_controls::kCanVehicle); label189_ = r(main_controls::kAuthorization); label193_ = r(main_controls::kCounter); label176_ = r(main_controls::kOperator);
-  label177_ = r(main_controls::kOperatorCode); label100_ = r(main_controls::kArmingState); label162_ = r(main_controls::kGpsDistance); label137_ = r(main_controls::kCanTotalFuel);
-  label120_ = r(main_controls::kModelName); label112_ = r(main_controls::kPhone); label122_ = r(main_controls::kFirmware); label110_ = r(main_controls::kSerial);
+  label51_ = r(main_controls::kUnitTime);
+  label50_ = r(main_controls::kUnitDate);
+  label103_ = r(main_controls::kAnalog1);
+  label104_ = r(main_controls::kAnalog2);
+  label194_ = r(main_controls::kProbe1);
+  label196_ = r(main_controls::kProbe2);
+  label236_ = r(main_controls::kExpander1);
+  label237_ = r(main_controls::kExpander2);
+  label44_ = r(main_controls::kProtection);
+  label12_ = r(main_controls::kSupply);
+  label13_ = r(main_controls::kBattery);
+  label14_ = r(main_controls::kChargeState);
+  label99_ = r(main_controls::kIgnitionState);
+  shape9_ = r(main_controls::kOutputLamp);
+  label180_ = r(main_controls::kAccel3D);
+  canLed_ = r(main_controls::kCanLamp);
+  label125_ = r(main_controls::kCanVehicle);
+  label189_ = r(main_controls::kAuthorization);
+  label193_ = r(main_controls::kCounter);
+  label176_ = r(main_controls::kOperator);
+  label177_ = r(main_controls::kOperatorCode);
+  label100_ = r(main_controls::kArmingState);
+  label162_ = r(main_controls::kGpsDistance);
+  label137_ = r(main_controls::kCanTotalFuel);
+  label120_ = r(main_controls::kModelName);
+  label112_ = r(main_controls::kPhone);
+  label122_ = r(main_controls::kFirmware);
+  label110_ = r(main_controls::kSerial);
 
-  link_ = r(main_controls::kSimpleLink); time_ = r(main_controls::kSimpleTime); power_ = r(main_controls::kSimplePower); bat_ = r(main_controls::kSimpleBat);
-  gps_ = r(main_controls::kSimpleGps); gpsDist_ = r(main_controls::kSimpleGpsDist); modem_ = r(main_controls::kSimpleModem); oper_ = r(main_controls::kSimpleOper);
-  temp_ = r(main_controls::kSimpleTemp); iButton_ = r(main_controls::kSimpleIButton); auth_ = r(main_controls::kSimpleAuth); acc_ = r(main_controls::kSimpleAcc);
-  r4851_ = r(main_controls::kSimpleR4851); r4852_ = r(main_controls::kSimpleR4852); extR4851_ = r(main_controls::kSimpleExtR4851);
-  extR4852_ = r(main_controls::kSimpleExtR4852); can_ = r(main_controls::kSimpleCan); canCar_ = r(main_controls::kSimpleCanCar); dist_ = r(main_controls::kSimpleDist);
-  rpm_ = r(main_controls::kSimpleRpm); speed_ = r(main_controls::kSimpleSpeed); fuel_ = r(main_controls::kSimpleFuel); totalFuel_ = r(main_controls::kSimpleTotalFuel);
-  a1_ = r(main_controls::kSimpleA1); a2_ = r(main_controls::kSimpleA2); ign_ = r(main_controls::kSimpleIgn); arm_ = r(main_controls::kSimpleArm);
-  output_ = r(main_controls::kSimpleOutput); input_ = r(main_controls::kSimpleInput); sabot_ = r(main_controls::kSimpleSabot); cnt_ = r(main_controls::kSimpleCnt);
-  accShape_ = r(main_controls::kSimpleIgnitionLamp); uzbShape_ = r(main_controls::kSimpleArmingLamp); we1Shape_ = r(main_controls::kSimpleInput1Lamp); we2Shape_ = r(main_controls::kSimpleInput2Lamp);
-  we3Shape_ = r(main_controls::kSimpleInput3Lamp); we4Shape_ = r(main_controls::kSimpleInput4Lamp);
-  label219_ = r(main_controls::kSimpleModelName); extLabel1_ = r(main_controls::kSimplePhone); label216_ = r(main_controls::kSimpleFirmware); label217_ = r(main_controls::kSimpleSerial);
-  capIButton_ = r(main_controls::kSimpleIButtonCaption); capAuth_ = r(main_controls::kSimpleAuthCaption); capAcc_ = r(main_controls::kSimpleAccCaption); capR4851_ = r(main_controls::kSimpleR4851Caption);
-  capR4852_ = r(main_controls::kSimpleR4852Caption); capExt1_ = r(main_controls::kSimpleExtR4851Caption); capExt2_ = r(main_controls::kSimpleExtR4852Caption); label210_ = r(main_controls::kSimpleCanCaption);
+  link_ = r(main_controls::kSimpleLink);
+  time_ = r(main_controls::kSimpleTime);
+  power_ = r(main_controls::kSimplePower);
+  bat_ = r(main_controls::kSimpleBat);
+  gps_ = r(main_controls::kSimpleGps);
+  gpsDist_ = r(main_controls::kSimpleGpsDist);
+  modem_ = r(main_controls::kSimpleModem);
+  oper_ = r(main_controls::kSimpleOper);
+  temp_ = r(main_controls::kSimpleTemp);
+  iButton_ = r(main_controls::kSimpleIButton);
+  auth_ = r(main_controls::kSimpleAuth);
+  acc_ = r(main_controls::kSimpleAcc);
+  r4851_ = r(main_controls::kSimpleR4851);
+  r4852_ = r(main_controls::kSimpleR4852);
+  extR4851_ = r(main_controls::kSimpleExtR4851);
+  extR4852_ = r(main_controls::kSimpleExtR4852);
+  can_ = r(main_controls::kSimpleCan);
+  canCar_ = r(main_controls::kSimpleCanCar);
+  dist_ = r(main_controls::kSimpleDist);
+  rpm_ = r(main_controls::kSimpleRpm);
+  speed_ = r(main_controls::kSimpleSpeed);
+  fuel_ = r(main_controls::kSimpleFuel);
+  totalFuel_ = r(main_controls::kSimpleTotalFuel);
+  a1_ = r(main_controls::kSimpleA1);
+  a2_ = r(main_controls::kSimpleA2);
+  ign_ = r(main_controls::kSimpleIgn);
+  arm_ = r(main_controls::kSimpleArm);
+  output_ = r(main_controls::kSimpleOutput);
+  input_ = r(main_controls::kSimpleInput);
+  sabot_ = r(main_controls::kSimpleSabot);
+  cnt_ = r(main_controls::kSimpleCnt);
+  accShape_ = r(main_controls::kSimpleIgnitionLamp);
+  uzbShape_ = r(main_controls::kSimpleArmingLamp);
+  we1Shape_ = r(main_controls::kSimpleInput1Lamp);
+  we2Shape_ = r(main_controls::kSimpleInput2Lamp);
+  we3Shape_ = r(main_controls::kSimpleInput3Lamp);
+  we4Shape_ = r(main_controls::kSimpleInput4Lamp);
+  label219_ = r(main_controls::kSimpleModelName);
+  extLabel1_ = r(main_controls::kSimplePhone);
+  label216_ = r(main_controls::kSimpleFirmware);
+  label217_ = r(main_controls::kSimpleSerial);
+  capIButton_ = r(main_controls::kSimpleIButtonCaption);
+  capAuth_ = r(main_controls::kSimpleAuthCaption);
+  capAcc_ = r(main_controls::kSimpleAccCaption);
+  capR4851_ = r(main_controls::kSimpleR4851Caption);
+  capR4852_ = r(main_controls::kSimpleR4852Caption);
+  capExt1_ = r(main_controls::kSimpleExtR4851Caption);
+  capExt2_ = r(main_controls::kSimpleExtR4852Caption);
+  label210_ = r(main_controls::kSimpleCanCaption);
   capCnt_ = r(main_controls::kSimpleCntCaption);
-  label223_ = r(main_controls::kSimpleSpeedCaption); label224_ = r(main_controls::kSimpleFuelCaption); label225_ = r(main_controls::kSimpleDistCaption); label226_ = r(main_controls::kSimpleRpmCaption);
+  label223_ = r(main_controls::kSimpleSpeedCaption);
+  label224_ = r(main_controls::kSimpleFuelCaption);
+  label225_ = r(main_controls::kSimpleDistCaption);
+  label226_ = r(main_controls::kSimpleRpmCaption);
   label241_ = r(main_controls::kSimpleTotalFuelCaption);
-  imageCan_ = r(main_controls::kSimpleCanPicture); speedButton12_ = r(main_controls::kSimpleBatteryCutButton);
-  ecoDrive_ = r(main_controls::kSimpleEcoDrive); j1708_ = r(main_controls::kSimpleJ1708);
-  mobileEye_ = r(main_controls::kSimpleMobileEye); mobileEye2_ = r(main_controls::kSimpleMobileEye2);
-  tachoState_ = r(main_controls::kSimpleTachoState); tachoRegistration_ = r(main_controls::kSimpleTachoRegistration);
+  imageCan_ = r(main_controls::kSimpleCanPicture);
+  speedButton12_ = r(main_controls::kSimpleBatteryCutButton);
+  ecoDrive_ = r(main_controls::kSimpleEcoDrive);
+  j1708_ = r(main_controls::kSimpleJ1708);
+  mobileEye_ = r(main_controls::kSimpleMobileEye);
+  mobileEye2_ = r(main_controls::kSimpleMobileEye2);
+  tachoState_ = r(main_controls::kSimpleTachoState);
+  tachoRegistration_ = r(main_controls::kSimpleTachoRegistration);
 }
 
 void SimpleView::ResetSimpleView(EventState& events) {
   events.AckFlags = 0;
-  const H texts[] = {time_, power_, bat_, gps_, gpsDist_, modem_, oper_, temp_, iButton_, auth_, acc_,
-                     r4851_, r4852_, extR4851_, extR4852_, can_, dist_, rpm_, speed_, fuel_, totalFuel_,
-                     a1_, a2_, ign_, arm_, output_, input_, sabot_, cnt_,
-                     label219_, extLabel1_, label216_, label217_};
+  const H texts[] = {time_,  power_, bat_,       gps_,       gpsDist_,  modem_,    oper_, temp_,   iButton_,
+                     auth_,  acc_,   r4851_,     r4852_,     extR4851_, extR4852_, can_,  dist_,   rpm_,
+                     speed_, fuel_,  totalFuel_, a1_,        a2_,       ign_,      arm_,  output_, input_,
+                     sabot_, cnt_,   label219_,  extLabel1_, label216_, label217_};
   for (H label : texts) ShowSimple(board_, label, "", kBlack);
   for (H lamp : {accShape_, uzbShape_, we1Shape_, we2Shape_, we3Shape_, we4Shape_}) board_.setBackground(lamp, kBlack);
   freshReference_ = text(label51_);
@@ -151,13 +226,17 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
   const uint8_t auth = in.driver.authorizationState;
   const bool authReported = (auth & 0x80) != 0;
   ShowSimple(board_, auth_, text(label189_),
-             authReported && (auth & 3) == 3 ? kGreen : authReported && (auth & 3) == 2 ? kYellow : kBlack);
+             authReported && (auth & 3) == 3   ? kGreen
+             : authReported && (auth & 3) == 2 ? kYellow
+                                               : kBlack);
 
   showInputs(s.inputMask, in.modelLetter);
 
   // 18. Internal sabotage.
-  if (s.inputMask & 0x04) ShowSimple(board_, sabot_, "ALARM", kRed);
-  else ShowSimple(board_, sabot_, "OK", kGreen);
+  if (s.inputMask & 0x04)
+    ShowSimple(board_, sabot_, "ALARM", kRed);
+  else
+    ShowSimple(board_, sabot_, "OK", kGreen);
 
   // 19. Pulse counter.
   SetCaptionGreyed(board_, capCnt_, text(label193_).empty());
@@ -167,7 +246,9 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
   if (text(label176_).size() < 4) board_.setText(label176_, "   ");
   const std::string& oper = text(label176_);
   ShowSimple(board_, oper_, oper + " " + text(label177_),
-             beginsWith(oper, 'H') ? kGreen : beginsWith(oper, 'L') ? kYellow : kRed);
+             beginsWith(oper, 'H')   ? kGreen
+             : beginsWith(oper, 'L') ? kYellow
+                                     : kRed);
 
   // 21. Armed; 22. GPS distance.
   ShowSimple(board_, arm_, text(label100_), text(label100_) == "ON" ? kGreen : kBlack);
@@ -196,15 +277,20 @@ void SimpleView::showGps(const StatusSnapshot& s) {
   const std::string sats = strPrintf("satelit=%d", s.satellitesNow);
   const int hdop = s.hdopNow;
   std::string accuracy;
-  if (hdop == 0) accuracy = ", precyzyjny.";
-  else if (hdop <= 7) accuracy = strPrintf(", (dokl.~%dm)", hdop * 10);
-  else accuracy = strPrintf(", (dokl.>%dm)", hdop * 10);
+  if (hdop == 0)
+    accuracy = ", precyzyjny.";
+  else if (hdop <= 7)
+    accuracy = strPrintf(", (dokl.~%dm)", hdop * 10);
+  else
+    accuracy = strPrintf(", (dokl.>%dm)", hdop * 10);
   switch (s.FixState) {
     case 0: ShowSimple(board_, gps_, "Wyłączony", kYellow); break;
     case 2: ShowSimple(board_, gps_, "Brak pozycji : " + sats, kYellow); break;
     case 3:
-      if (s.satellitesNow > 4 && hdop < 3) ShowSimple(board_, gps_, "OK Fix : " + sats + accuracy, kGreen);
-      else ShowSimple(board_, gps_, "Fix - slaby sygnał : " + sats + accuracy, kYellow);
+      if (s.satellitesNow > 4 && hdop < 3)
+        ShowSimple(board_, gps_, "OK Fix : " + sats + accuracy, kGreen);
+      else
+        ShowSimple(board_, gps_, "Fix - slaby sygnał : " + sats + accuracy, kYellow);
       break;
     case 1: ShowSimple(board_, gps_, "Brak danych!", kRed); break;
     default: break;
@@ -231,8 +317,10 @@ void SimpleView::showModem(const StatusSnapshot& s, const EventState& events) {
                  kYellow);
       break;
     case 8:
-      if (s.signalPercent > 50) ShowSimple(board_, modem_, "OK   " + g + q, kGreen);
-      else ShowSimple(board_, modem_, g + q, kYellow);
+      if (s.signalPercent > 50)
+        ShowSimple(board_, modem_, "OK   " + g + q, kGreen);
+      else
+        ShowSimple(board_, modem_, g + q, kYellow);
       break;
     default: break;  // states 9-15 leave the line as it is
   }
@@ -279,8 +367,10 @@ void SimpleView::showSupply(const StatusSnapshot& s) {
   if (text(label44_).empty()) board_.setText(label44_, " ");
   const int code = s.supplyCode;
   const bool inRange = (code > 1200 && code < 1500) || (code > 2300 && code < 3100);
-  if (inRange && beginsWith(text(label44_), ' ')) ShowSimple(board_, power_, "OK  : " + text(label12_), kGreen);
-  else ShowSimple(board_, power_, text(label12_) + " : " + text(label44_), kRed);
+  if (inRange && beginsWith(text(label44_), ' '))
+    ShowSimple(board_, power_, "OK  : " + text(label12_), kGreen);
+  else
+    ShowSimple(board_, power_, text(label12_) + " : " + text(label44_), kRed);
 }
 
 void SimpleView::showBattery() {
@@ -288,8 +378,10 @@ void SimpleView::showBattery() {
   const std::string& b = text(label13_);
   const char third = charAt(b, 2);
   Colour colour = kRed;
-  if (beginsWith(b, '4') || (beginsWith(b, '3') && third > '5')) colour = kGreen;
-  else if (beginsWith(b, '3') && third > '0') colour = kYellow;
+  if (beginsWith(b, '4') || (beginsWith(b, '3') && third > '5'))
+    colour = kGreen;
+  else if (beginsWith(b, '3') && third > '0')
+    colour = kYellow;
   ShowSimple(board_, bat_, b + " : " + text(label14_), colour);
 }
 
@@ -302,9 +394,12 @@ void SimpleView::showDriver(char modelLetter, const DriverFacts& driver) {
   }
   board_.setEnabled(speedButton12_, identified);
   SetCaptionGreyed(board_, capIButton_, !identified);
-  if (!identified) ShowSimple(board_, iButton_, " ", kYellow);
-  else if (driver.keyCounter < 1) ShowSimple(board_, iButton_, "Nie użyto ", kYellow);
-  else ShowSimple(board_, iButton_, "OK : " + std::string(driver.keyText), kGreen);
+  if (!identified)
+    ShowSimple(board_, iButton_, " ", kYellow);
+  else if (driver.keyCounter < 1)
+    ShowSimple(board_, iButton_, "Nie użyto ", kYellow);
+  else
+    ShowSimple(board_, iButton_, "OK : " + std::string(driver.keyText), kGreen);
 }
 
 void SimpleView::showPositionSensor() {
@@ -384,14 +479,14 @@ void SimpleView::showCan() {
 }
 
 void SimpleView::showInputs(uint16_t mask, char modelLetter) {
-  const std::array<std::pair<H, int>, 6> lamps = {{{accShape_, 0}, {uzbShape_, 1}, {we1Shape_, 4},
-                                                   {we2Shape_, 5}, {we3Shape_, 6}, {we4Shape_, 7}}};
+  const std::array<std::pair<H, int>, 6> lamps = {
+      {{accShape_, 0}, {uzbShape_, 1}, {we1Shape_, 4}, {we2Shape_, 5}, {we3Shape_, 6}, {we4Shape_, 7}}};
   for (const auto& [lamp, bit] : lamps) board_.setBackground(lamp, (mask >> bit) & 1 ? kWhite : kBlack);
   const bool all = modelLetter != 'S';
   auto mark = [&](int bit, bool allowed) { return allowed && ((mask >> bit) & 1) ? '+' : ' '; };
   ShowSimple(board_, input_,
-             strPrintf(" %c   %c   %c   %c   %c   %c ", mark(0, true), mark(1, true), mark(4, true),
-                       mark(5, all), mark(6, all), mark(7, all)),
+             strPrintf(" %c   %c   %c   %c   %c   %c ", mark(0, true), mark(1, true), mark(4, true), mark(5, all),
+                       mark(6, all), mark(7, all)),
              kBlack);
 }
 

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/board.h"
 #include "common/clock.h"
@@ -21,17 +21,17 @@ namespace vistrel {
 
 // What the driver identification decoder keeps beside the labels.
 struct DriverFacts {
-  int keyCounter = 0;                 // key changes since the unit was identified; below 1: none
-  std::string_view keyText;           // the last key text shown
+  int keyCounter = 0;                    // key changes since the unit was identified; below 1: none
+  std::string_view keyText;              // the last key text shown
   std::string_view externalTemperature;  // "/ EXT-..." suffix of the simple temperature line
-  uint8_t authorizationState = 0;     // 0 without a 'W' block, else 0x80 | state
+  uint8_t authorizationState = 0;        // 0 without a 'W' block, else 0x80 | state
 };
 
 // Everything a refresh reads besides the main board.
 struct SimpleViewInputs {
   const StatusSnapshot& snapshot;
-  EventState& events;                 // AckFlags (read, cleared by a reset), ModemResetReason
-  char modelLetter = 0;               // of the identified unit; below 'A': none identified
+  EventState& events;    // AckFlags (read, cleared by a reset), ModemResetReason
+  char modelLetter = 0;  // of the identified unit; below 'A': none identified
   DriverFacts driver;
 };
 
@@ -84,14 +84,14 @@ class SimpleView {
 
   using H = Board::Handle;
   // Detailed-view labels read by the refresh.
-  H label51_, label50_, label103_, label104_, label194_, label196_, label236_, label237_, label44_,
-      label12_, label13_, label14_, label99_, shape9_, label180_, canLed_, label125_, label189_,
-      label193_, label176_, label177_, label100_, label162_, label137_;
+  H label51_, label50_, label103_, label104_, label194_, label196_, label236_, label237_, label44_, label12_, label13_,
+      label14_, label99_, shape9_, label180_, canLed_, label125_, label189_, label193_, label176_, label177_, label100_,
+      label162_, label137_;
   H label120_, label112_, label122_, label110_;
   // Simple-view controls.
-  H link_, time_, power_, bat_, gps_, gpsDist_, modem_, oper_, temp_, iButton_, auth_, acc_,
-      r4851_, r4852_, extR4851_, extR4852_, can_, canCar_, dist_, rpm_, speed_, fuel_, totalFuel_,
-      a1_, a2_, ign_, arm_, output_, input_, sabot_, cnt_;
+  H link_, time_, power_, bat_, gps_, gpsDist_, modem_, oper_, temp_, iButton_, auth_, acc_, r4851_, r4852_, extR4851_,
+      extR4852_, can_, canCar_, dist_, rpm_, speed_, fuel_, totalFuel_, a1_, a2_, ign_, arm_, output_, input_, sabot_,
+      cnt_;
   H accShape_, uzbShape_, we1Shape_, we2Shape_, we3Shape_, we4Shape_;
   H label219_, extLabel1_, label216_, label217_;
   H capIButton_, capAuth_, capAcc_, capR4851_, capR4852_, capExt1_, capExt2_, label210_, capCnt_;

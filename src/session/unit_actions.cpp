@@ -75,7 +75,8 @@ void MonitorSession::totalFuelClicked() {
   }
   // Clearing the fuel used is not undone easily: a second question.
   if (!options_.messages) return;
-  if (options_.messages->show(warningQuestion(kTotalFuelQuestion, kCounterQuestionCaption)) != MessageAnswer::Ok) return;
+  if (options_.messages->show(warningQuestion(kTotalFuelQuestion, kCounterQuestionCaption)) != MessageAnswer::Ok)
+    return;
   sendCommand(command, kCounterPollCap);
 }
 
@@ -99,8 +100,7 @@ std::string MonitorSession::webAddress(WebLink link) {
   switch (link) {
     case WebLink::Map:
       return hosts_.mapServer + strPrintf(kMapPath, lat.c_str(), lon.c_str(), lat.c_str(), lon.c_str());
-    case WebLink::SecondMap:
-      return hosts_.secondMapServer + strPrintf(kSecondMapPath, lon.c_str(), lat.c_str());
+    case WebLink::SecondMap: return hosts_.secondMapServer + strPrintf(kSecondMapPath, lon.c_str(), lat.c_str());
     case WebLink::WebPage: return hosts_.webPage;
     case WebLink::Download: return hosts_.downloadServer + kDownloadPath;
     case WebLink::Database: return hosts_.downloadServer + kDatabasePath;

@@ -14,8 +14,8 @@ namespace vistrel {
 namespace {
 
 constexpr std::array<std::string_view, 16> kBusSpeedNames = {
-    "", "33kbit", "50kbit", "83kbit", "100kbit", "125kbit", "250kbit", "500kbit", "10000kbit",
-    "", "", "", "", "", "", ""};
+    "",          "33kbit", "50kbit", "83kbit", "100kbit", "125kbit", "250kbit", "500kbit",
+    "10000kbit", "",       "",       "",       "",        "",        "",        ""};
 
 struct BuiltInVehicle {
   const char* name;
@@ -56,9 +56,8 @@ std::vector<uint8_t> makeBuiltInPayload() {
 }
 
 size_t codePointCount(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-    return (static_cast<uint8_t>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; }));
 }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -109,8 +108,10 @@ std::vector<std::string> descriptionLines(std::string_view description) {
 std::string descriptionWithLineBreaks(std::string_view description) {
   std::string out;
   for (char c : description) {
-    if (c == '|') out += "\r\n";
-    else out.push_back(c);
+    if (c == '|')
+      out += "\r\n";
+    else
+      out.push_back(c);
   }
   return out;
 }
@@ -125,8 +126,10 @@ std::vector<std::string> vehicleDatabaseSearchDirs(const std::string& exeDir) {
   if (!exeDir.empty()) dirs.push_back(exeDir);
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
-  if (xdg && *xdg == '/') dirs.push_back(std::string(xdg) + "/Vistrel");
-  else if (home && *home) dirs.push_back(std::string(home) + "/.local/share/Vistrel");
+  if (xdg && *xdg == '/')
+    dirs.push_back(std::string(xdg) + "/Vistrel");
+  else if (home && *home)
+    dirs.push_back(std::string(home) + "/.local/share/Vistrel");
   dirs.push_back("/usr/share/vistrel");
   return dirs;
 }
@@ -215,8 +218,10 @@ std::string mainWindowCaption(bool serviceMode, bool accel3DMode, uint16_t versi
   if (accel3DMode) caption += " ACC3D ";
   caption += "GPS Vistrel v ";
   caption += "5.46 ";
-  if (version != 0) caption += strPrintf("  (b.%03d  %s)", version, std::string(title).c_str());
-  else caption += "  (b.???";
+  if (version != 0)
+    caption += strPrintf("  (b.%03d  %s)", version, std::string(title).c_str());
+  else
+    caption += "  (b.???";
   return caption;
 }
 

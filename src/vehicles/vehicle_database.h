@@ -33,7 +33,8 @@ inline constexpr size_t kMinVehicleCount = 4;  // fewer vehicles: the built-in l
 
 inline constexpr const char* kVehicleDatabaseFileName = "CarBase.vdb2";
 // Shown for every failure to open or check the file, caption kVehicleDatabaseFailureCaption.
-inline constexpr const char* kVehicleDatabaseFailureText = "Bląd otwarcia pliku z bazą pojazdów\nBrak pliku CarBase.vdb2";
+inline constexpr const char* kVehicleDatabaseFailureText =
+    "Bląd otwarcia pliku z bazą pojazdów\nBrak pliku CarBase.vdb2";
 inline constexpr const char* kVehicleDatabaseFailureCaption = "   Vistrel  ";
 
 // One vehicle of the list, its texts decoded from cp1250 to UTF-8.

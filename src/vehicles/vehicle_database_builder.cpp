@@ -221,7 +221,8 @@ VehicleDatabaseUnpack unpackVehicleDatabase(std::span<const uint8_t> fileBytes) 
   const auto end = std::find(header.begin(), header.end(), uint8_t{0});
   result.contents.title = cp1250ToUtf8(header.first(static_cast<size_t>(end - header.begin())));
   if (payload.size() > kDatabaseVersionOffset + 1) {
-    result.contents.version = static_cast<uint16_t>(payload[kDatabaseVersionOffset] | payload[kDatabaseVersionOffset + 1] << 8);
+    result.contents.version =
+        static_cast<uint16_t>(payload[kDatabaseVersionOffset] | payload[kDatabaseVersionOffset + 1] << 8);
   }
   result.contents.format = payload.size() > kDatabaseFormatOffset ? payload[kDatabaseFormatOffset] : 0;
   result.contents.vehicles = payloadVehicles(payload);
@@ -262,8 +263,8 @@ VehicleCsvParse parseVehicleCsv(std::string_view text) {
   for (size_t r = 1; r < rows.size(); ++r) {
     const CsvRow& row = rows[r];
     if (row.fields.size() != 4) {
-      result.error = strPrintf("line %zu: %zu fields, expected 4 (name,code,bus_speed,description)", row.line,
-                               row.fields.size());
+      result.error =
+          strPrintf("line %zu: %zu fields, expected 4 (name,code,bus_speed,description)", row.line, row.fields.size());
       break;
     }
     VehicleRecord v;

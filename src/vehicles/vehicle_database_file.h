@@ -30,15 +30,15 @@ inline constexpr uint64_t kVehicleDatabaseMaxFileSize = 16u * 1024u * 1024u;
 
 // Result codes of UnscrambleDatabaseFile (a positive value is the payload length in bytes).
 enum UnscrambleCode : int {
-  kUnscrambleFreed = -1,          // called without a file: the kept buffer was freed
-  kUnscrambleShortHeader = -2,    // fewer than 20 bytes could be read
-  kUnscrambleWrongMagic = -3,     // W0 is not the expected magic number
-  kUnscrambleHeaderSum = -4,      // the header sum is not zero
-  kUnscrambleSizeMismatch = -5,   // W1 XOR magic is not the file size
-  kUnscrambleTooShort = -6,       // the file is shorter than 25 bytes
-  kUnscrambleNoMemory = -7,       // the buffer could not be allocated (or the file is too large)
-  kUnscrambleReadFailed = -8,     // reading the file size or the payload failed
-  kUnscrambleByteSum = -9,        // U4 XOR W3 differs from the byte sum
+  kUnscrambleFreed = -1,         // called without a file: the kept buffer was freed
+  kUnscrambleShortHeader = -2,   // fewer than 20 bytes could be read
+  kUnscrambleWrongMagic = -3,    // W0 is not the expected magic number
+  kUnscrambleHeaderSum = -4,     // the header sum is not zero
+  kUnscrambleSizeMismatch = -5,  // W1 XOR magic is not the file size
+  kUnscrambleTooShort = -6,      // the file is shorter than 25 bytes
+  kUnscrambleNoMemory = -7,      // the buffer could not be allocated (or the file is too large)
+  kUnscrambleReadFailed = -8,    // reading the file size or the payload failed
+  kUnscrambleByteSum = -9,       // U4 XOR W3 differs from the byte sum
 };
 
 // A short English description of a result code, for the command line tool and logs.

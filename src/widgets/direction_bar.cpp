@@ -61,8 +61,10 @@ void DirectionBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(QPalette::WindowText));
   const bool horizontal = orientation_ == Qt::Horizontal;
   const int at = kCentre * (horizontal ? track.width() : track.height()) / kSteps;
-  if (horizontal) p.drawLine(track.left() + at, track.top(), track.left() + at, track.bottom());
-  else p.drawLine(track.left(), track.top() + at, track.right(), track.top() + at);
+  if (horizontal)
+    p.drawLine(track.left() + at, track.top(), track.left() + at, track.bottom());
+  else
+    p.drawLine(track.left(), track.top() + at, track.right(), track.top() + at);
 }
 
 }  // namespace vistrel

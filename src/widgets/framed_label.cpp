@@ -49,8 +49,10 @@ void FramedLabel::setFramed(bool framed) {
   setFrameShape(framed ? QFrame::Panel : QFrame::NoFrame);
   setFrameShadow(framed ? QFrame::Raised : QFrame::Plain);
   setLineWidth(1);
-  if (framed) setCursor(Qt::PointingHandCursor);
-  else unsetCursor();
+  if (framed)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
   updateGeometry();
 }
 
@@ -94,8 +96,10 @@ void FramedLabel::mouseReleaseEvent(QMouseEvent* event) {
 void FramedLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit doubleClicked();
   // A plain label is part of the window's background: its double click reaches the window too.
-  if (framed_) event->accept();
-  else event->ignore();
+  if (framed_)
+    event->accept();
+  else
+    event->ignore();
 }
 
 }  // namespace vistrel

@@ -1,14 +1,12 @@
 #include "widgets/lamp_shape.h"
 
-#include "widgets/framed_label.h"
 #include <QMouseEvent>
 #include <QPainter>
+#include "widgets/framed_label.h"
 
 namespace vistrel {
 
-LampShape::LampShape(QWidget* parent) : QWidget(parent) {
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
+LampShape::LampShape(QWidget* parent) : QWidget(parent) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
 
 void LampShape::setColour(const QColor& colour) {
   if (colour_ == colour) return;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QTcpServer>
 #include <QStringList>
+#include <QTcpServer>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +58,8 @@ std::string readFile(const std::string& path) { return test::readFileBytes(path)
 // A simulated unit on a pseudo-terminal that dumps its configuration image after every write.
 struct SimUnit {
   SimUnit(const TempDir& dir, const QStringList& extra) : link(dir.file("unit")), dump(dir.file("image.txt")) {
-    QStringList args{"--pty", "--link", QString::fromStdString(link), "--seed", "7", "--exit-after", "120",
-                     "--config-dump", QString::fromStdString(dump)};
+    QStringList args{"--pty", "--link",        QString::fromStdString(link), "--seed", "7", "--exit-after",
+                     "120",   "--config-dump", QString::fromStdString(dump)};
     args << extra;
     child = std::make_unique<Child>(kSim, args);
     EXPECT_TRUE(waitUntil([&] { return std::filesystem::is_symlink(link) && std::filesystem::exists(dump); }, 5000))
@@ -112,14 +112,20 @@ std::vector<RoundTrip> roundTrips() {
       {"C (AU LI AC CN), 3.31", "C", "3.31", {}, kAccelerometerCleared},
       {"J (AU LI AC CN), 3.55", "J", "3.55", {}, kAccelerometerCleared},
       {"E (AU R4 LI CA AC CN) without the accelerometer group", "E", "3.55", {}, kAccelerometerCleared},
-      {"C with IN-1's event flags missing bit 0", "C", "3.55", {"--config", "DSW1=0,DPW1=10"},
+      {"C with IN-1's event flags missing bit 0",
+       "C",
+       "3.55",
+       {"--config", "DSW1=0,DPW1=10"},
        {"ACLV: '2B05' -> '0000'", "ACTM: '0301' -> '0000'", "TSSH: 2 -> 0", "DSW1: 0 -> 1", "DPW1: 10 -> 11"}},
       {"G (AU LI CA AC CN), 3.32", "G", "3.32", {}, kShockCleared},
       {"S (AU AC CN), 3.55", "S", "3.55", {}, kShockCleared},
       {"K (no segments), 3.55", "K", "3.55", {}, {}},
       {"older unit 0, 3.55", "0", "3.55", {}, {}},
       {"F with the counter, 3.56", "F", "3.56", {"--accessories", "can,key,counter,eco"}, kShockCleared},
-      {"F with the counter below 3.32", "F", "3.31", {"--accessories", "can,key,counter,eco"},
+      {"F with the counter below 3.32",
+       "F",
+       "3.31",
+       {"--accessories", "can,key,counter,eco"},
        {"ACLV: '2B05' -> '2B00'", "ACTM: '0301' -> '0300'", "GAFR: '06800000' -> '06010000'",
         "GTFR: '06800000' -> '06010000'", "RCSM: '06800000' -> '06010000'"}},
   };
@@ -139,16 +145,18 @@ TEST(ConfigCli, WritingTheProfileReadChangesOnlyWhatTheRulesForce) {
     if (service) common << "+MVRQTZLKHWNEXDPAY";
 
     const std::string profile = dir.file("profile.txt");
-    CliRun read = runCli(QStringList{"config", "read", QString::fromStdString(sim.link), "-o",
-                                     QString::fromStdString(profile)} + common);
+    CliRun read =
+        runCli(QStringList{"config", "read", QString::fromStdString(sim.link), "-o", QString::fromStdString(profile)} +
+               common);
     ASSERT_EQ(read.exitCode, 0) << read.err;
     EXPECT_TRUE(read.has("STATUS  Status: odczyt...."));
     EXPECT_TRUE(read.has("STATUS  Status: Odczyt OK"));
     EXPECT_TRUE(read.has("TXT ----------------  ODCZYTANO KONFIGURACJE -----------------------"));
     EXPECT_TRUE(read.has("SAVED " + profile));
 
-    CliRun write = runCli(QStringList{"config", "write", QString::fromStdString(sim.link),
-                                      QString::fromStdString(profile), "--yes"} + common);
+    CliRun write = runCli(
+        QStringList{"config", "write", QString::fromStdString(sim.link), QString::fromStdString(profile), "--yes"} +
+        common);
     ASSERT_EQ(write.exitCode, 0) << write.err;
     EXPECT_EQ(write.prefixed("DIFF "), std::vector<std::string>{"none"});
     EXPECT_TRUE(write.has("ASK Uwaga! Nowa konifguracja zostanie wyslana. Potwierdzasz operacje ?") ||
@@ -189,7 +197,8 @@ TEST(ConfigCli, RefusalBadProfilesAndUsage) {
   TempDir dir;
   {
     SimUnit refusing(dir, {"--refuse"});
-    CliRun r = runCli({"config", "read", QString::fromStdString(refusing.link), "-o", QString::fromStdString(dir.file("x.txt"))});
+    CliRun r = runCli(
+        {"config", "read", QString::fromStdString(refusing.link), "-o", QString::fromStdString(dir.file("x.txt"))});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_TRUE(r.has("STATUS  Status: Odmowa dostepu"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("x.txt")));
@@ -200,7 +209,10 @@ TEST(ConfigCli, RefusalBadProfilesAndUsage) {
   EXPECT_EQ(bad.exitCode, 3);
   EXPECT_NE(bad.err.find("checksum line is missing"), std::string::npos) << bad.err;
   EXPECT_EQ(runCli({"config", "summary", QString::fromStdString(dir.file("missing.txt"))}).exitCode, 3);
-  EXPECT_EQ(runCli({"config", "diff", QString::fromStdString(dir.file("bad.txt")), QString::fromStdString(dir.file("bad.txt"))}).exitCode, 3);
+  EXPECT_EQ(runCli({"config", "diff", QString::fromStdString(dir.file("bad.txt")),
+                    QString::fromStdString(dir.file("bad.txt"))})
+                .exitCode,
+            3);
   EXPECT_EQ(runCli({"config"}).exitCode, 1);
   EXPECT_EQ(runCli({"config", "read"}).exitCode, 1);
   EXPECT_EQ(runCli({"config", "erase", "x"}).exitCode, 1);
@@ -221,7 +233,8 @@ TEST(ConfigCli, ValuesWithoutAPlaceStillSaveTheProfile) {
   ASSERT_TRUE(std::filesystem::exists(profile));
   // Such a profile is not written to a unit: the value would be lost.
   const std::string before = readFile(sim.dump);
-  CliRun write = runCli({"config", "write", QString::fromStdString(sim.link), QString::fromStdString(profile), "--yes"});
+  CliRun write =
+      runCli({"config", "write", QString::fromStdString(sim.link), QString::fromStdString(profile), "--yes"});
   EXPECT_EQ(write.exitCode, 3) << write.err;
   EXPECT_EQ(readFile(sim.dump), before);
   // The summary of the saved profile is built through the same populate, and says so.
@@ -237,7 +250,8 @@ TEST(ConfigCli, DiffAndSummaryOfSavedProfiles) {
   const std::string a = dir.file("a.txt"), b = dir.file("b.txt");
   {
     SimUnit sim(dir, {"--model", "C", "--firmware", "3.55"});
-    ASSERT_EQ(runCli({"config", "read", QString::fromStdString(sim.link), "-o", QString::fromStdString(a)}).exitCode, 0);
+    ASSERT_EQ(runCli({"config", "read", QString::fromStdString(sim.link), "-o", QString::fromStdString(a)}).exitCode,
+              0);
   }
   TempDir dir2;
   SimUnit sim(dir2, {"--model", "C", "--firmware", "3.55", "--config", "TSW3=2,IFW3=5"});

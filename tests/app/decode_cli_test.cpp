@@ -131,7 +131,8 @@ TEST(DecodeCli, CaptureFileGivesTheSameLinesAndBoardAsTheRawBytes) {
     ASSERT_TRUE(writer.open(capture, {"RE-627", kProgramVersion, "2026-12-12T10:00:00Z"}, error)) << error;
     const auto* bytes = reinterpret_cast<const uint8_t*>(raw.data());
     for (size_t pos = 0, step = 1, time = 0; pos < raw.size(); pos += step, step = step * 3 % 701 + 1, time += 40)
-      writer.write(static_cast<uint32_t>(time), std::span<const uint8_t>(bytes + pos, std::min(step, raw.size() - pos)));
+      writer.write(static_cast<uint32_t>(time),
+                   std::span<const uint8_t>(bytes + pos, std::min(step, raw.size() - pos)));
     ASSERT_TRUE(writer.close());
   }
   const std::string rawBoard = dir.file("raw.json"), capBoard = dir.file("cap.json");

@@ -105,14 +105,14 @@ TEST(MonitorCli, ShowsTheUnitOnAPtyAndDecodeReplaysTheCapture) {
   const std::string board = dir.file("board.json");
   auto sim = startPtySim(link, {"--model", "R"});
 
-  const CliRun mon = runCli({"monitor", QString::fromStdString(link), "--seconds", "6", "--capture",
-                             QString::fromStdString(capture)});
+  const CliRun mon =
+      runCli({"monitor", QString::fromStdString(link), "--seconds", "6", "--capture", QString::fromStdString(capture)});
   ASSERT_EQ(mon.exitCode, 0) << mon.err;
   const std::string all = joined(mon.lines);
   EXPECT_EQ(countPrefix(mon.lines, "ID RE-627:3.55:+48600123456:100123:"), 1u) << all;
   EXPECT_GE(countPrefix(mon.lines, "SYS * "), 1u) << all;  // event lines
   EXPECT_NE(all.find(":EVENT: alarm wejscia 1"), std::string::npos) << all;
-  EXPECT_GE(countPrefix(mon.lines, "TXT "), 1u) << all;    // the unit's text lines
+  EXPECT_GE(countPrefix(mon.lines, "TXT "), 1u) << all;  // the unit's text lines
   EXPECT_LT(indexOf(mon.lines, "LINK OK"), mon.lines.size()) << all;
   EXPECT_EQ(mon.lines.back().rfind("END frames=", 0), 0u) << all;
 
@@ -178,8 +178,8 @@ TEST(MonitorCli, DamagedLineDecodesWhatArrivesIntactWithoutCrashing) {
   auto simHeavy = startPtySim(heavy, {"--corrupt", "5", "--split", "--garbage"});
   // Light damage with more traffic: the frames that arrive intact are decoded.
   auto simLight = startPtySim(light, {"--corrupt", "0.5", "--split", "--garbage", "--rate", "5"});
-  Child monHeavy(kCli, {"monitor", QString::fromStdString(heavy), "--seconds", "6", "--capture",
-                        QString::fromStdString(capture)});
+  Child monHeavy(
+      kCli, {"monitor", QString::fromStdString(heavy), "--seconds", "6", "--capture", QString::fromStdString(capture)});
   Child monLight(kCli, {"monitor", QString::fromStdString(light), "--seconds", "6"});
   ASSERT_TRUE(monHeavy.finish(30000));
   ASSERT_TRUE(monLight.finish(30000));
@@ -217,10 +217,9 @@ TEST(MonitorCli, DecodeTakesTheIdentityGivenAndWritesTheBoard) {
   const std::string empty = dir.file("empty.bin");
   std::ofstream(empty).close();
   const std::string board = dir.file("b.json");
-  const QString identity =
-      "DU-626:3.44:+48600000001:222333:NAZWA:44701020501010000P:4:027000:0000B5A6:1:O:S:K:";
-  const CliRun dec = runCli({"decode", QString::fromStdString(empty), "--identity", identity, "--board",
-                             QString::fromStdString(board)});
+  const QString identity = "DU-626:3.44:+48600000001:222333:NAZWA:44701020501010000P:4:027000:0000B5A6:1:O:S:K:";
+  const CliRun dec = runCli(
+      {"decode", QString::fromStdString(empty), "--identity", identity, "--board", QString::fromStdString(board)});
   ASSERT_EQ(dec.exitCode, 0) << dec.err;
   ASSERT_EQ(dec.lines.size(), 1u) << joined(dec.lines);
   EXPECT_EQ(dec.lines[0], "ID " + identity.toStdString());

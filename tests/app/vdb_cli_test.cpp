@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vehicles/vehicle_database.h"
 #include "support/temp_dir.h"
+#include "vehicles/vehicle_database.h"
 
 namespace vistrel {
 namespace {
@@ -57,8 +57,9 @@ const std::string kCsv =
 TEST(VdbCli, PackThenUnpackGivesTheSameCsvAndTheProgramLoadsTheFile) {
   TempDir dir;
   writeFile(dir.file("in.csv"), kCsv);
-  const CliRun pack = runCli({"vdb", "pack", QString::fromStdString(dir.file("in.csv")),
-                              QString::fromStdString(dir.file("CarBase.vdb2")), "--title", "Baza Łódź", "--version", "12"});
+  const CliRun pack =
+      runCli({"vdb", "pack", QString::fromStdString(dir.file("in.csv")),
+              QString::fromStdString(dir.file("CarBase.vdb2")), "--title", "Baza Łódź", "--version", "12"});
   ASSERT_EQ(pack.exitCode, 0) << pack.err;
   EXPECT_NE(pack.out.find("4 vehicles"), std::string::npos) << pack.out;
 

@@ -35,20 +35,45 @@ CliRun runVerify(const QStringList& files) {
   return r;
 }
 
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // A report as the program writes it (a short one: the verifier needs every label in place).
 ReportEntries sampleReport() {
-  ReportEntries e{";Plik: a.raport.txt\n", ";Plik: a.raport.jpg\n\n", ";GPS Vistrel\n\n", "; ", "; OPER=pc\n",
-                  reportSeparator(), ";Raport z instalacji dla urzadzenia:\n", "QT-600:3.55\n", "; Data: 2026-12-12   20:07:03\n",
-                  "; SN=123456\n", reportSeparator(), "ZAPLON:ON, UZBROJENIE:OFF\n", "WEJSCIA:IN1=0V IN2=0V IN3=0V IN4=0V\n",
-                  "LICZNIK=", "", "\n", "WYJSCIE:Zwarte\n", "AIN1=, AIN2=\n", "SONDY R485=, 1:,2:\n", "EXPANDER=, 1:,2:\n",
-                  "MODEM:, Csq=, Gprs=\n", "AKUMULATOR: , Podtrzymanie wewnetrzne:\n", "UTC=  ,     (lokalny=x)\n",
-                  "GPS: stan=, power=, sat=, hdop=, UTC diff=\n", "\n", "\nCAN=, type= (00000000)",
-                  "CAN: przebieg=, calkowite zuzycie paliwa=, poziom paliwa=\n", "\n", "IBUTTON: NIE\n", "TEMP=\n",
-                  "CPU Vcc=\n", "CZAS od resetu=\n", "LOGER: Kolejka zdarzen:=\n", "INDEKSY: -\n", reportSeparator(),
+  ReportEntries e{";Plik: a.raport.txt\n",
+                  ";Plik: a.raport.jpg\n\n",
+                  ";GPS Vistrel\n\n",
+                  "; ",
+                  "; OPER=pc\n",
+                  reportSeparator(),
+                  ";Raport z instalacji dla urzadzenia:\n",
+                  "QT-600:3.55\n",
+                  "; Data: 2026-12-12   20:07:03\n",
+                  "; SN=123456\n",
+                  reportSeparator(),
+                  "ZAPLON:ON, UZBROJENIE:OFF\n",
+                  "WEJSCIA:IN1=0V IN2=0V IN3=0V IN4=0V\n",
+                  "LICZNIK=",
+                  "",
+                  "\n",
+                  "WYJSCIE:Zwarte\n",
+                  "AIN1=, AIN2=\n",
+                  "SONDY R485=, 1:,2:\n",
+                  "EXPANDER=, 1:,2:\n",
+                  "MODEM:, Csq=, Gprs=\n",
+                  "AKUMULATOR: , Podtrzymanie wewnetrzne:\n",
+                  "UTC=  ,     (lokalny=x)\n",
+                  "GPS: stan=, power=, sat=, hdop=, UTC diff=\n",
+                  "\n",
+                  "\nCAN=, type= (00000000)",
+                  "CAN: przebieg=, calkowite zuzycie paliwa=, poziom paliwa=\n",
+                  "\n",
+                  "IBUTTON: NIE\n",
+                  "TEMP=\n",
+                  "CPU Vcc=\n",
+                  "CZAS od resetu=\n",
+                  "LOGER: Kolejka zdarzen:=\n",
+                  "INDEKSY: -\n",
+                  reportSeparator(),
                   " *  IN1: Type=24H\n"};
   VehicleDetails v{"Fiat", "Ducato", "VIN1", "2019", "benzynowy", "90", "1000", "50", false, "", "żółty"};
   for (std::string& x : BuildVehicleEntries(v)) e.push_back(std::move(x));
@@ -82,7 +107,8 @@ TEST(VerifyCli, ReportsAndCalibrationFilesMatchUntilEdited) {
 TEST(VerifyCli, UnreadableOrForeignFilesFailAndNoArgumentsIsAUsageError) {
   TempDir dir;
   writeBytes(dir.file("notes.txt"), "just text\r\n");
-  CliRun r = runVerify({QString::fromStdString(dir.file("notes.txt")), QString::fromStdString(dir.file("missing.txt"))});
+  CliRun r =
+      runVerify({QString::fromStdString(dir.file("notes.txt")), QString::fromStdString(dir.file("missing.txt"))});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.out.find("notes.txt: no checksum line at the end"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("missing.txt: no such file"), std::string::npos) << r.out;

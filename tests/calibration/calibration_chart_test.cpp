@@ -26,8 +26,8 @@ std::vector<int> barColumns(const ChartModel& chart) {
 }
 
 TEST(CalibrationTable, ReadingTexts) {
-  const std::pair<uint16_t, const char*> analog[] = {{0, "0.00"}, {336, "10.50"}, {32, "1.00"}, {1023, "31.96"},
-                                                     {33, "1.03"}, {65535, "2047.96"}};
+  const std::pair<uint16_t, const char*> analog[] = {{0, "0.00"},     {336, "10.50"}, {32, "1.00"},
+                                                     {1023, "31.96"}, {33, "1.03"},   {65535, "2047.96"}};
   for (const auto& [raw, text] : analog) EXPECT_EQ(analogText(raw), text) << raw;
   EXPECT_EQ(probeText(1234), "1234");
   EXPECT_TRUE(probeValid(0x7FFF));
@@ -41,9 +41,9 @@ TEST(CalibrationTable, StabilityTest) {
   };
   // The difference is taken as a signed 16-bit value and divided by (current OR 1).
   const Case cases[] = {
-      {1000, 1000, true},   {1000, 1004, true},  {1004, 1000, true},  {1000, 1006, false},
-      {0, 0, false},        {5, 0, false},       {0, 1000, false},    {200, 201, true},
-      {199, 200, true},   {195, 200, false},    {1, 1, true},        {0xFFFF, 1, false},  {0x8000, 0x7FFF, true},  {1, 0xFFFF, true},
+      {1000, 1000, true}, {1000, 1004, true}, {1004, 1000, true},     {1000, 1006, false}, {0, 0, false},
+      {5, 0, false},      {0, 1000, false},   {200, 201, true},       {199, 200, true},    {195, 200, false},
+      {1, 1, true},       {0xFFFF, 1, false}, {0x8000, 0x7FFF, true}, {1, 0xFFFF, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(readingStable(c.previous, c.current), c.stable) << c.previous << " -> " << c.current;
@@ -122,7 +122,7 @@ TEST(CalibrationChart, CoreShowsTotalTopAndScaleLabels) {
   f.record(40);
   EXPECT_EQ(f.control(test::cc::kTotal).text, "40");
   EXPECT_EQ(f.control(test::cc::kChartRight).text, "");  // two rows: no curve
-  f.frame(672);  // 21.00 V
+  f.frame(672);                                          // 21.00 V
   f.record(80);
   EXPECT_EQ(f.control(test::cc::kTotal).text, "80");
   EXPECT_EQ(f.control(test::cc::kChartRight).text, "100L");

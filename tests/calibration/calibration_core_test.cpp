@@ -80,9 +80,9 @@ TEST(CalibrationCore, NothingIsRecordedBeforeTheFirstFrame) {
 TEST(CalibrationCore, RecordingComparesOnlyWithTheLastRow) {
   struct Case {
     const char* name;
-    std::vector<int> steps;       // fuel field at each F5
-    std::vector<int> expected;    // rows afterwards
-    int refusals;                 // "BLAD" messages
+    std::vector<int> steps;     // fuel field at each F5
+    std::vector<int> expected;  // rows afterwards
+    int refusals;               // "BLAD" messages
   };
   const Case cases[] = {
       {"same as last row refused", {0, 10, 10}, {0, 10}, 1},
@@ -325,8 +325,10 @@ TEST(CalibrationCore, StabilityColoursFollowTheTicks) {
     const bool probe = c.source == Source::Probe1;
     if (probe) f.select(Source::Probe1, true);
     auto frame = [&](uint16_t v) {
-      if (probe) f.frame(500, 0, static_cast<int16_t>(v));
-      else f.frame(v);
+      if (probe)
+        f.frame(500, 0, static_cast<int16_t>(v));
+      else
+        f.frame(v);
     };
     frame(c.value);
     f.ticks(c.ticks);

@@ -22,9 +22,7 @@ void recordWorkedExample(CalibrationFixture& f) {
   f.record(10);
 }
 
-std::string savedFile(const CalibrationFixture& f) {
-  return f.unitDir() + "/GPS123456_20160705_143012.kalib.txt";
-}
+std::string savedFile(const CalibrationFixture& f) { return f.unitDir() + "/GPS123456_20160705_143012.kalib.txt"; }
 
 TEST(CalibrationFile, WorkedChecksumExampleThroughTheSavePathByteForByte) {
   CalibrationFixture f;
@@ -101,7 +99,8 @@ TEST(CalibrationFile, RowsBeyond99AreNumberedWithThreeDigits) {
   EXPECT_EQ(measurementLine(98, rows[98]), "99,98, , , , \n");
   EXPECT_EQ(measurementLine(99, rows[99]), "100,99, , , , \n");
   test::TempDir dir;
-  const CalibrationFileResult result = writeCalibrationFile(dir.path() + "/GPS_1", {}, rows, CivilTime{2016, 7, 5, 14, 30, 12});
+  const CalibrationFileResult result =
+      writeCalibrationFile(dir.path() + "/GPS_1", {}, rows, CivilTime{2016, 7, 5, 14, 30, 12});
   ASSERT_TRUE(result.written);
   const std::string text = readFileBytes(result.path);
   EXPECT_NE(text.find("\r\n100,99, , , , \r\n101,100, , , , \r\n;>Suma"), std::string::npos);
@@ -155,7 +154,8 @@ TEST(CalibrationLog, LineFormatAndAppending) {
   ASSERT_TRUE(appendCalibrationLog(unit, "Usuniety ostatni pomiar", CivilTime{2016, 7, 5, 14, 30, 12}));
   ASSERT_TRUE(appendCalibrationLog(unit, "Usunięcie", CivilTime{2016, 7, 5, 14, 30, 13}));
   EXPECT_EQ(readFileBytes(unit + "/Kalibracje.log"),
-            "* 2016-07-05 14:30:12 *  Usuniety ostatni pomiar\r\n* 2016-07-05 14:30:13 *  Usuni\xEA""cie\r\n");
+            "* 2016-07-05 14:30:12 *  Usuniety ostatni pomiar\r\n* 2016-07-05 14:30:13 *  Usuni\xEA"
+            "cie\r\n");
   // A log that cannot be opened loses the line, nothing else.
   EXPECT_FALSE(appendCalibrationLog(dir.path() + "/missing/deeper", "x", CivilTime{}));
 }

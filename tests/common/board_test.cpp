@@ -18,7 +18,7 @@ TEST(ShowValue, EqualTextIsANoOpAndAChangeHighlights) {
   FadeStep(b, std::span(&h, 1), 8);
   b.takeChanged();
   EXPECT_FALSE(ShowValue(b, h, "12.6V"));
-  EXPECT_EQ(b.get(h).tag, 247);                // not re-highlighted
+  EXPECT_EQ(b.get(h).tag, 247);  // not re-highlighted
   EXPECT_FALSE(b.hasChanges());
   EXPECT_TRUE(ShowValue(b, h, "12.7V"));
   EXPECT_EQ(b.get(h).tag, 255);

@@ -19,10 +19,12 @@ TEST(ByteReader, FieldsAreLittleEndianAndAbsentWhenAnyByteIsMissing) {
     size_t offset, size;
     std::optional<uint32_t> value;
   } cases[] = {
-      {0, 1, 0x01},       {0, 2, 0x0201},     {0, 3, 0x030201}, {0, 4, 0x04030201}, {1, 4, 0xFF040302},
-      {4, 1, 0xFF},       {4, 2, std::nullopt}, {5, 1, std::nullopt}, {2, 4, std::nullopt},
-      {0, 0, std::nullopt}, {0, 5, std::nullopt},
-      {std::numeric_limits<size_t>::max(), 2, std::nullopt},  // an offset that would wrap around
+      {0, 1, 0x01},         {0, 2, 0x0201},
+      {0, 3, 0x030201},     {0, 4, 0x04030201},
+      {1, 4, 0xFF040302},   {4, 1, 0xFF},
+      {4, 2, std::nullopt}, {5, 1, std::nullopt},
+      {2, 4, std::nullopt}, {0, 0, std::nullopt},
+      {0, 5, std::nullopt}, {std::numeric_limits<size_t>::max(), 2, std::nullopt},  // an offset that would wrap around
   };
   for (const auto& c : cases) {
     EXPECT_EQ(readFieldLe(kBytes, c.offset, c.size), c.value) << c.offset << "+" << c.size;

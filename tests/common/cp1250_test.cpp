@@ -39,16 +39,37 @@ TEST(Cp1250, EveryDefinedByteMatchesGlibcIconv) {
 }
 
 TEST(Cp1250, ProductTextsRoundTrip) {
-  const char* texts[] = {
-      "-- wyłączona --", "----- wyłączone  -----------", "-wylączony-",
-      "Autoryzacja i brak sterowania wyjściem", "Autoryzacja i rozwarcie wyjścia",
-      "Autoryzacja i zwarcie wyjścia", "Bład!!!", "Błąd portu COM!", "J1708-błędne dane",
-      "J1708-wyłączony", "K=%d.%d°", "POBIERANE Z WEJSCIA ZAPŁONU", "POBIERANE Z WEJŚCIA",
-      "POBIERANY Z WEJŚCIA ", "Połacz", "Połacz (F1)", "UZBRAJANIE WYŁĄCZONE", "ZAWSZE WŁĄCZONE",
-      "czułość 1 (najmniejsza)", "czułość 2", "czułość 3  ", "czułość 4 ", "czułość 5 ",
-      "czułość 6 (typowo)", "czułość 7", "czułość 8", "czułość 9 (najwieksza)",
-      "najwieksza filtracja zakłóceń", "zwarcie na stałe", "Bląd otwarcia pliku z bazą pojazdów",
-      "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ"};
+  const char* texts[] = {"-- wyłączona --",
+                         "----- wyłączone  -----------",
+                         "-wylączony-",
+                         "Autoryzacja i brak sterowania wyjściem",
+                         "Autoryzacja i rozwarcie wyjścia",
+                         "Autoryzacja i zwarcie wyjścia",
+                         "Bład!!!",
+                         "Błąd portu COM!",
+                         "J1708-błędne dane",
+                         "J1708-wyłączony",
+                         "K=%d.%d°",
+                         "POBIERANE Z WEJSCIA ZAPŁONU",
+                         "POBIERANE Z WEJŚCIA",
+                         "POBIERANY Z WEJŚCIA ",
+                         "Połacz",
+                         "Połacz (F1)",
+                         "UZBRAJANIE WYŁĄCZONE",
+                         "ZAWSZE WŁĄCZONE",
+                         "czułość 1 (najmniejsza)",
+                         "czułość 2",
+                         "czułość 3  ",
+                         "czułość 4 ",
+                         "czułość 5 ",
+                         "czułość 6 (typowo)",
+                         "czułość 7",
+                         "czułość 8",
+                         "czułość 9 (najwieksza)",
+                         "najwieksza filtracja zakłóceń",
+                         "zwarcie na stałe",
+                         "Bląd otwarcia pliku z bazą pojazdów",
+                         "Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ"};
   for (const char* t : texts) {
     const std::string bytes = utf8ToCp1250(t);
     EXPECT_EQ(bytes.find('?'), std::string::npos) << t;
@@ -62,12 +83,12 @@ TEST(Cp1250, UnencodableAndMalformedBecomeQuestionMarks) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"a\xE2\x82\xACz", "a\x80z"},    // euro sign is encodable
-      {"x\xE4\xB8\xADy", "x?y"},       // CJK character
-      {"\xF0\x9F\x98\x80", "?"},       // emoji (4-byte sequence)
-      {"a\xC3", "a?"},                 // truncated sequence at the end
-      {"\xC3(", "?("},                 // bad continuation byte
-      {"\x80", "?"},                   // stray continuation byte
+      {"a\xE2\x82\xACz", "a\x80z"},  // euro sign is encodable
+      {"x\xE4\xB8\xADy", "x?y"},     // CJK character
+      {"\xF0\x9F\x98\x80", "?"},     // emoji (4-byte sequence)
+      {"a\xC3", "a?"},               // truncated sequence at the end
+      {"\xC3(", "?("},               // bad continuation byte
+      {"\x80", "?"},                 // stray continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(utf8ToCp1250(c.in), c.out) << c.in;
 }

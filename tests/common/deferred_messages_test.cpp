@@ -2,8 +2,8 @@
 // questions and requests outside frame handling are shown at once.
 #include "common/deferred_messages.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <functional>
 #include <string>

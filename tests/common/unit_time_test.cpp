@@ -14,10 +14,10 @@ TEST(UnitTime, KnownDates) {
   } cases[] = {
       {0, {2000, 1, 1, 0, 0, 0}},
       {3661, {2000, 1, 1, 1, 1, 1}},
-      {59 * 86400, {2000, 2, 29, 0, 0, 0}},             // 2000 is leap
+      {59 * 86400, {2000, 2, 29, 0, 0, 0}},  // 2000 is leap
       {60 * 86400, {2000, 3, 1, 0, 0, 0}},
       {510502029, {2016, 3, 5, 14, 7, 9}},
-      {0xFFFFFFFFu, {2136, 2, 7, 6, 28, 15}},           // last representable second
+      {0xFFFFFFFFu, {2136, 2, 7, 6, 28, 15}},  // last representable second
   };
   for (const auto& c : cases) {
     EXPECT_EQ(unitTimeToCivil(c.unit), c.civil) << c.unit;

@@ -21,8 +21,7 @@ TEST(ConfigCatalogue, StrictBoardKnowsEveryControlOnceAndNothingElse) {
   EXPECT_EQ(board.get(cc::kCounterDivider).minimum, 1);
   EXPECT_EQ(board.get(cc::kRpmDivider).maximum, 65535);
   EXPECT_FALSE(board.get(cc::kCounterPanel).visible);
-  EXPECT_EQ(board.get(cc::kExpanderBox).hint,
-            "UWAGA! Extender pracuje na predkosci 57600bps");
+  EXPECT_EQ(board.get(cc::kExpanderBox).hint, "UWAGA! Extender pracuje na predkosci 57600bps");
 }
 
 TEST(ConfigCatalogue, OutputListHasTheActionTextsAndCodes) {
@@ -33,10 +32,10 @@ TEST(ConfigCatalogue, OutputListHasTheActionTextsAndCodes) {
     const char* text;
     int code;
   };
-  for (const Case& c : {Case{0, "brak sterowania", 0}, Case{8, "zwarcie na czas w konifguracji", 8},
-                        Case{10, "zwarcie na stałe", 10}, Case{11, "zwarcie na 2 sek", 128},
-                        Case{18, "zwarcie na 9 sek", 135}, Case{19, "zwarcie na 10sek", 136},
-                        Case{138, "zwarcie na 129sek", 255}}) {
+  for (const Case& c :
+       {Case{0, "brak sterowania", 0}, Case{8, "zwarcie na czas w konifguracji", 8}, Case{10, "zwarcie na stałe", 10},
+        Case{11, "zwarcie na 2 sek", 128}, Case{18, "zwarcie na 9 sek", 135}, Case{19, "zwarcie na 10sek", 136},
+        Case{138, "zwarcie na 129sek", 255}}) {
     EXPECT_EQ(items[static_cast<size_t>(c.position)], c.text);
     EXPECT_EQ(outputCodeOfPosition(c.position), c.code);
     EXPECT_EQ(outputPositionOfCode(c.code), c.position);
@@ -228,8 +227,9 @@ TEST_F(ConfigFormTest, AnalogProfilesSetFilterMultiplierAndDelay) {
     double delay;
     bool fire;
   };
-  for (const Case& c : {Case{1, "Fiitr 64 sekundy", "brak ", 0, false}, Case{2, "Filtr >90 sekund ", "brak ", 10, true},
-                        Case{3, "Fiitr 64 sekundy", "brak ", 10, true}, Case{4, "Fiitr 64 sekundy", " x 8", 0, false}}) {
+  for (const Case& c :
+       {Case{1, "Fiitr 64 sekundy", "brak ", 0, false}, Case{2, "Filtr >90 sekund ", "brak ", 10, true},
+        Case{3, "Fiitr 64 sekundy", "brak ", 10, true}, Case{4, "Fiitr 64 sekundy", " x 8", 0, false}}) {
     form->ApplyAnalogProfile(2, c.entry);
     EXPECT_EQ(text(cc::kAnalog2Filter), c.filter) << c.entry;
     EXPECT_EQ(text(cc::kAnalog2Multiplier), c.multiplier) << c.entry;
@@ -337,10 +337,10 @@ TEST_F(ConfigFormTest, AuthorizationReadBack) {
     uint8_t aucf, btgp, tsau, dsau, dpau, oaau, opau;
     int position;
   };
-  for (const Case& c : {Case{0x44, 3, 2, 1, 1, 10, 9, 0}, Case{0x21, 1, 0, 0, 0, 0, 0, 1},
-                        Case{0x23, 0, 2, 1, 1, 10, 9, 2}, Case{0x23, 1, 2, 1, 0, 10, 9, 2},
-                        Case{0x03, 3, 2, 1, 1, 10, 9, 3}, Case{0x87, 2, 2, 1, 1, 9, 10, 4},
-                        Case{0x03, 3, 2, 1, 1, 10, 10, 5}}) {
+  for (const Case& c :
+       {Case{0x44, 3, 2, 1, 1, 10, 9, 0}, Case{0x21, 1, 0, 0, 0, 0, 0, 1}, Case{0x23, 0, 2, 1, 1, 10, 9, 2},
+        Case{0x23, 1, 2, 1, 0, 10, 9, 2}, Case{0x03, 3, 2, 1, 1, 10, 9, 3}, Case{0x87, 2, 2, 1, 1, 9, 10, 4},
+        Case{0x03, 3, 2, 1, 1, 10, 10, 5}}) {
     ConfigRecord r;
     r.setValue("AUCF", c.aucf);
     r.setValue("BTGP", c.btgp);
@@ -412,7 +412,8 @@ TEST_F(ConfigFormTest, VehicleChoiceWritesItsCodeOrLeavesTheSegmentOut) {
 TEST_F(ConfigFormTest, FuelFilterPositionsWriteTheirBits) {
   show('A');
   SelectListText(b(), b().handle(cc::kVehicle), kPlain.name);
-  for (const auto& [position, bits] : {std::pair{0, 0x30}, std::pair{1, 0x00}, std::pair{2, 0x10}, std::pair{3, 0x20}}) {
+  for (const auto& [position, bits] :
+       {std::pair{0, 0x30}, std::pair{1, 0x00}, std::pair{2, 0x10}, std::pair{3, 0x20}}) {
     ConfigRecord current;
     current.setValue("CNCF", 0x42);  // bits 1 and 6 are kept
     choose(cc::kFuelFilter, position);
@@ -499,9 +500,8 @@ TEST_F(ConfigFormTest, IgnitionAndArmingSources) {
     const char* accf;
     const char* uzbr;
   };
-  for (const Case& c : {Case{0, 0, "0", "'00'", "0"}, Case{2, 2, "11000", "'00'", "1"},
-                        Case{1, 6, "0", "'58'", "1"}, Case{0, 3, "0", "'00'", "8"}, Case{0, 5, "0", "'00'", "17"},
-                        Case{0, 7, "0", "'00'", "33"}}) {
+  for (const Case& c : {Case{0, 0, "0", "'00'", "0"}, Case{2, 2, "11000", "'00'", "1"}, Case{1, 6, "0", "'58'", "1"},
+                        Case{0, 3, "0", "'00'", "8"}, Case{0, 5, "0", "'00'", "17"}, Case{0, 7, "0", "'00'", "33"}}) {
     ConfigRecord current;
     choose(cc::kIgnSource, c.ign);
     choose(cc::kUzbrSource, c.arm);

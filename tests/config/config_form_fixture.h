@@ -46,7 +46,8 @@ inline std::vector<Item> splitItems(std::string_view items) {
     const size_t comma = items.find(',');
     const std::string_view one = items.substr(0, comma);
     const size_t eq = one.find('=');
-    out.push_back({std::string(one.substr(0, eq)), eq == std::string_view::npos ? "" : std::string(one.substr(eq + 1))});
+    out.push_back(
+        {std::string(one.substr(0, eq)), eq == std::string_view::npos ? "" : std::string(one.substr(eq + 1))});
     if (comma == std::string_view::npos) break;
     items.remove_prefix(comma + 1);
   }

@@ -21,22 +21,22 @@ bool has(const std::vector<std::string>& keys, std::string_view key) {
 
 TEST_F(ConfigFormTest, ModelSShowsItsFewInputsAndWritesOnlyThem) {
   show('S');
-  for (const char* name : {cc::kIn1Panel, cc::kUzbrPanel, cc::kUzbrSource, cc::kIgnPanel, cc::kIgnSource,
-                           cc::kAnalog1Panel, cc::kOutOnIn1, cc::kAuthMode, cc::kAuthIn1, cc::kAccPanel,
-                           cc::kLevelButton, cc::kRs485Panel}) {
+  for (const char* name :
+       {cc::kIn1Panel, cc::kUzbrPanel, cc::kUzbrSource, cc::kIgnPanel, cc::kIgnSource, cc::kAnalog1Panel, cc::kOutOnIn1,
+        cc::kAuthMode, cc::kAuthIn1, cc::kAccPanel, cc::kLevelButton, cc::kRs485Panel}) {
     EXPECT_TRUE(shown(name)) << name;
   }
-  for (const char* name : {cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel, cc::kAnalog2Panel, cc::kIbLed,
-                           cc::kLedInvert, cc::kIbLedCaption, cc::kProbeType, cc::kExpanderBox, cc::kCanPanel,
-                           cc::kVehicle, cc::kCan2Panel, cc::kCarDirectionPanel, cc::kEcoOnButton}) {
+  for (const char* name : {cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel, cc::kAnalog2Panel, cc::kIbLed, cc::kLedInvert,
+                           cc::kIbLedCaption, cc::kProbeType, cc::kExpanderBox, cc::kCanPanel, cc::kVehicle,
+                           cc::kCan2Panel, cc::kCarDirectionPanel, cc::kEcoOnButton}) {
     EXPECT_FALSE(shown(name)) << name;
   }
   ConfigRecord current;
   const ConfigWriteItems w = write(current);
   EXPECT_EQ(w.errorCount, 0);
   const auto keys = keysOf(w.items);
-  for (const char* key : {"TSW2", "TSW3", "TSW4", "IIW2", "IFW3", "IDW4", "OAW2", "OPW3", "R4CF", "LICF", "CARI",
-                          "CNFF", "TSYE"}) {
+  for (const char* key :
+       {"TSW2", "TSW3", "TSW4", "IIW2", "IFW3", "IDW4", "OAW2", "OPW3", "R4CF", "LICF", "CARI", "CNFF", "TSYE"}) {
     EXPECT_FALSE(has(keys, key)) << key;
   }
   for (const char* key : {"TSW1", "TSUZ", "AUCF", "CNRM", "GAFR", "A1CF", "A2CF", "BTGP"}) {

@@ -103,8 +103,10 @@ void none(ConfigRecord&) {}
 // Stage-3 keys a unit below 'A' does not report (its request lists only BTGP and the analog keys).
 void olderUnit(ConfigRecord& r) {
   for (const ConfigKeyDef& k : kConfigKeys) {
-    if (k.stage == 3 && k.name != "BTGP" && k.name[0] != 'A' ) std::fill(r.field(k.name).begin(), r.field(k.name).end(), 0);
-    if (k.stage == 3 && (k.name.substr(0, 2) == "AU" || k.name.substr(0, 2) == "AC")) std::fill(r.field(k.name).begin(), r.field(k.name).end(), 0);
+    if (k.stage == 3 && k.name != "BTGP" && k.name[0] != 'A')
+      std::fill(r.field(k.name).begin(), r.field(k.name).end(), 0);
+    if (k.stage == 3 && (k.name.substr(0, 2) == "AU" || k.name.substr(0, 2) == "AC"))
+      std::fill(r.field(k.name).begin(), r.field(k.name).end(), 0);
   }
 }
 
@@ -134,9 +136,7 @@ const RoundTripCase kCases[] = {
     {"A service 3.55", 'A', 0x355, true, none, none},
     {"A 3.55", 'A', 0x355, false, none, shockCleared},
     {"A service 3.32", 'A', 0x332, true, none, none},
-    {"A service 3.31", 'A', 0x331,
-     true,
-     [](ConfigRecord& r) { r.setValue("LIRP", 0); },
+    {"A service 3.31", 'A', 0x331, true, [](ConfigRecord& r) { r.setValue("LIRP", 0); },
      // Without RPM conversion the counter's mask bit moves from 1.7 to 1.0.
      [](ConfigRecord& r) {
        for (const char* m : {"GAFR", "GTFR", "RCSM"}) r.field(m)[1] = static_cast<uint8_t>((r.field(m)[1] & 0x7F) | 1);
@@ -149,15 +149,25 @@ const RoundTripCase kCases[] = {
      },
      none},
     {"B service 3.55 (Zezedo CAN)", 'B', 0x355, true,
-     [](ConfigRecord& r) { noCanCamera(r); r.setValue("CNCF", r.value("CNCF") & 0x41); },
+     [](ConfigRecord& r) {
+       noCanCamera(r);
+       r.setValue("CNCF", r.value("CNCF") & 0x41);
+     },
      none},
     {"G service 3.32 (no RS485)", 'G', 0x332, true, none, none},
     {"C 3.55 (no accelerometer, no CAN)", 'C', 0x355, false,
-     [](ConfigRecord& r) { noCanCamera(r); noAccelerometer(r); },
+     [](ConfigRecord& r) {
+       noCanCamera(r);
+       noAccelerometer(r);
+     },
      // The accident/shock event mode is cleared.
      [](ConfigRecord& r) { r.setValue("TSSH", 0); }},
     {"J 3.31", 'J', 0x331, false,
-     [](ConfigRecord& r) { noCanCamera(r); noAccelerometer(r); r.setValue("LIRP", 0); },
+     [](ConfigRecord& r) {
+       noCanCamera(r);
+       noAccelerometer(r);
+       r.setValue("LIRP", 0);
+     },
      // J shows no identification controls: "+wejscie IN1" (AUCF bit 2) is not kept.
      [](ConfigRecord& r) {
        r.setValue("TSSH", 0);
@@ -165,7 +175,10 @@ const RoundTripCase kCases[] = {
        for (const char* m : {"GAFR", "GTFR", "RCSM"}) r.field(m)[1] = static_cast<uint8_t>((r.field(m)[1] & 0x7F) | 1);
      }},
     {"S service 3.55", 'S', 0x355, true,
-     [](ConfigRecord& r) { noCanCamera(r); r.setValue("BTGP", 0x0E); },
+     [](ConfigRecord& r) {
+       noCanCamera(r);
+       r.setValue("BTGP", 0x0E);
+     },
      none},
     {"T 3.32", 'T', 0x332, false, noCanCamera, shockCleared},
     {"0 older unit", '0', 0x210, false, olderUnit, none},
@@ -203,7 +216,8 @@ TEST_P(ConfigRoundTrip, WritesBackWhatWasRead) {
 INSTANTIATE_TEST_SUITE_P(Models, ConfigRoundTrip, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& caseInfo) {
                            std::string n;
-                           for (char ch : std::string_view(caseInfo.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           for (char ch : std::string_view(caseInfo.param.name))
+                             n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return n;
                          });
 

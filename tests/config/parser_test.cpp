@@ -86,10 +86,10 @@ TEST(ConfigParser, EveryKeyLandsAtItsPlace) {
 TEST(ConfigParser, ValueSyntaxTable) {
   struct Case {
     const char* name;
-    const char* key;     // the key whose value is replaced
-    std::string value;   // its text (may carry what follows)
+    const char* key;    // the key whose value is replaced
+    std::string value;  // its text (may carry what follows)
     bool ok;
-    int offset;          // where to look
+    int offset;  // where to look
     std::vector<uint8_t> stored;
     ReadAnswerShape shape = ReadAnswerShape::Stage1;
   };
@@ -119,9 +119,8 @@ TEST(ConfigParser, ValueSyntaxTable) {
       {"dec16 65536 fails", "LICF", "65536", false, 79, {}, ReadAnswerShape::Stage3},
   };
   for (const Case& c : cases) {
-    const std::string answer = answerFor(c.shape, [&](const ConfigKeyDef& k) {
-      return k.name == c.key ? c.value : plainValue(k);
-    });
+    const std::string answer =
+        answerFor(c.shape, [&](const ConfigKeyDef& k) { return k.name == c.key ? c.value : plainValue(k); });
     ConfigRecord r;
     const auto parsed = parseConfigAnswer(answer, c.shape, r);
     EXPECT_EQ(parsed.ok, c.ok) << c.name << ": " << answer;
@@ -204,13 +203,15 @@ TEST(ConfigParser, RpmDividerIsOptional) {
 
 TEST(ConfigParser, ShortStage3ReadsOnlyItsFiveKeys) {
   ConfigRecord r;
-  ASSERT_TRUE(parseConfigAnswer("ODC OK:BTGP=1001,A1CF=101011,A1DL=10,A2CF=10000,A2DL=0", ReadAnswerShape::Stage3Short, r).ok);
+  ASSERT_TRUE(
+      parseConfigAnswer("ODC OK:BTGP=1001,A1CF=101011,A1DL=10,A2CF=10000,A2DL=0", ReadAnswerShape::Stage3Short, r).ok);
   EXPECT_EQ(r.value("BTGP"), 9u);
   EXPECT_EQ(r.value("A1CF"), 0x2Bu);
   EXPECT_EQ(r.value("A1DL"), 10u);
   EXPECT_EQ(r.value("A2CF"), 0x10u);
   // The full stage-3 list fails on such an answer.
-  EXPECT_FALSE(parseConfigAnswer("ODC OK:BTGP=1001,A1CF=101011,A1DL=10,A2CF=10000,A2DL=0", ReadAnswerShape::Stage3, r).ok);
+  EXPECT_FALSE(
+      parseConfigAnswer("ODC OK:BTGP=1001,A1CF=101011,A1DL=10,A2CF=10000,A2DL=0", ReadAnswerShape::Stage3, r).ok);
 }
 
 TEST(ConfigParser, ValueTextsRoundTrip) {

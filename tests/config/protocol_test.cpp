@@ -132,7 +132,7 @@ TEST_F(Protocol, GoodReadRunsThreeStagesAndLogsTheSummary) {
   EXPECT_EQ(sent[1], kReadRequest2);
   EXPECT_EQ(protocol->CurrentConfig().value("TSW1"), 2u);
   EXPECT_EQ(pollCountdowns, std::vector<int>{4});  // every answer holds the poll back
-  EXPECT_EQ(protocol->AnswerCountdown(), 10);       // one budget for the whole read
+  EXPECT_EQ(protocol->AnswerCountdown(), 10);      // one budget for the whole read
   ticks(3);
   answer(goodAnswer(ReadAnswerShape::Stage2, 3));
   EXPECT_EQ(protocol->ReadStage(), 3);
@@ -170,8 +170,8 @@ TEST_F(Protocol, Stage3RequestChoiceAndOptionalDivider) {
   };
   const std::vector<Case> cases = {
       {'A', 0x331, kReadRequest3, "", -1},
-      {'A', 0x332, kReadRequest3WithRpm, "", -1},        // LIRP missing
-      {'A', 0x332, kReadRequest3WithRpm, "LIRP?", -1},   // the unit does not know it
+      {'A', 0x332, kReadRequest3WithRpm, "", -1},       // LIRP missing
+      {'A', 0x332, kReadRequest3WithRpm, "LIRP?", -1},  // the unit does not know it
       {'A', 0x332, kReadRequest3WithRpm, "LIRP=300", 300},
       {'0', 0x355, kReadRequest3Short, "", -1},
   };

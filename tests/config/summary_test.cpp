@@ -31,9 +31,9 @@ class Summary : public ::testing::Test {
                              cc::kUzbrAlarmFilter, cc::kUzbrReturnFilter, cc::kIgnAlarmFilter, cc::kIgnReturnFilter}) {
       value(spin, 0);
     }
-    for (const char* box : {cc::kIn1Polarity, cc::kIn2Polarity, cc::kIn3Polarity, cc::kIn4Polarity, cc::kUzbrPolarity,
-                            cc::kIgnPolarity, cc::kAnalog1Fire, cc::kAnalog2Fire, cc::kOutLock, cc::kAuthIn1,
-                            cc::kLedInvert, cc::kExpanderBox}) {
+    for (const char* box :
+         {cc::kIn1Polarity, cc::kIn2Polarity, cc::kIn3Polarity, cc::kIn4Polarity, cc::kUzbrPolarity, cc::kIgnPolarity,
+          cc::kAnalog1Fire, cc::kAnalog2Fire, cc::kOutLock, cc::kAuthIn1, cc::kLedInvert, cc::kExpanderBox}) {
       board.setChecked(board.handle(box), false);
     }
     for (const char* hidden : {cc::kCounterPanel, cc::kAccPanel, cc::kProbeType, cc::kCanPanel}) show(hidden, false);
@@ -92,9 +92,10 @@ TEST_F(Summary, CounterLineOnlyWithTheCounterPanel) {
   value(cc::kRpmDivider, 512);
   board.setText(board.handle(cc::kRpmRatioText), "= 0.500");
   const std::string s = summary();
-  const std::string line = " *  IN2: Type=LICZNIK, inv=NIE,  Filtr 125ms= x0\r\n"
-                           "\t\tLicznik: Dzielnik=4, Filtr=eliminacja impulsow <~1us, Divider=512 /= 0.500\r\n"
-                           " *  IN3: ";
+  const std::string line =
+      " *  IN2: Type=LICZNIK, inv=NIE,  Filtr 125ms= x0\r\n"
+      "\t\tLicznik: Dzielnik=4, Filtr=eliminacja impulsow <~1us, Divider=512 /= 0.500\r\n"
+      " *  IN3: ";
   EXPECT_NE(s.find(line), std::string::npos) << s;
 }
 
@@ -115,7 +116,8 @@ TEST_F(Summary, LockAccelerometerAndIdentificationPieces) {
       " *  A3D: ??Detekcja wypadku: TAK, Detekcja podniesienia: NIE, Detekcja uderzenia=7 (typowo)\r\n"
       " *  Ruch=czułość 6 (typowo)\r\n"
       " *  Identyfikacja=Autoryzacja i zwarcie wyjścia, IN1=TAK\r\n"
-      " *  IBLED=" + board.get(cc::kIbLed).text + "/ INV=TAK\r\n *  Expander wylaczony";
+      " *  IBLED=" +
+      board.get(cc::kIbLed).text + "/ INV=TAK\r\n *  Expander wylaczony";
   EXPECT_EQ(s, expected);
 }
 
@@ -150,9 +152,9 @@ TEST_F(Summary, CanVariants) {
   value(cc::kFuelMax, 90);
   select(cc::kFuelFilter, 1);
   board.setText(board.handle(cc::kVehicleDescription), "Linia pierwsza\r\nLinia druga");
-  EXPECT_TRUE(summary().ends_with(
-      "\r\n *  Expander wylaczony\r\n *  ICAN=Iveco Daily  Pojemnosc baku=90  f.Filtr 16sek (*)\r\n"
-      "Linia pierwsza\r\nLinia druga\r\n"))
+  EXPECT_TRUE(
+      summary().ends_with("\r\n *  Expander wylaczony\r\n *  ICAN=Iveco Daily  Pojemnosc baku=90  f.Filtr 16sek (*)\r\n"
+                          "Linia pierwsza\r\nLinia druga\r\n"))
       << summary();
   // The Zezedo CAN variant: the panel without the vehicle list.
   show(cc::kVehicle, false);

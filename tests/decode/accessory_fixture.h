@@ -22,7 +22,7 @@ namespace vistrel::test {
 inline constexpr uint32_t kFirmware300 = 0x30000;
 
 struct AccessoryUnit {
-  test::CheckedMainBoard board;  // fails the test if a decoder names a control the window lacks
+  test::CheckedMainBoard board;     // fails the test if a decoder names a control the window lacks
   Board config{configCatalogue()};  // strict: the configuration window's controls
   DeviceIdentity identity;
   DecodeContext ctx{board, identity};
@@ -88,13 +88,13 @@ inline std::vector<uint8_t> canBlock(char letter = 'C') {
 inline std::vector<uint8_t> legacyCanBlock() {
   std::vector<uint8_t> b(28, 0xFF);
   b[0] = 'N';
-  b[1] = 0x12;  // D0 module version
-  b[2] = 0x34;  // D1 program
-  b[3] = 0;     // D2: data follow
-  b[4] = 3;     // D3: the counter is engine hours
-  b[5] = 0;     // D4 flag mask: nothing reported
-  b[8] = 0;     // D7 flag values
-  b[27] = 0x77; // D26 tachograph: no driver states
+  b[1] = 0x12;   // D0 module version
+  b[2] = 0x34;   // D1 program
+  b[3] = 0;      // D2: data follow
+  b[4] = 3;      // D3: the counter is engine hours
+  b[5] = 0;      // D4 flag mask: nothing reported
+  b[8] = 0;      // D7 flag values
+  b[27] = 0x77;  // D26 tachograph: no driver states
   return b;
 }
 

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/unit_time.h"
+#include "decode/accessory_fixture.h"
 #include "decode/block_chain.h"
 #include "decode/event_record.h"
 #include "decode/status_decoder.h"
-#include "decode/accessory_fixture.h"
 #include "support/status_payload_builder.h"
 
 namespace vistrel {
@@ -24,7 +24,7 @@ StatusPayloadBuilder baseFrame() {
       .modem(8)
       .statusByte3(kCanDataReceived)
       .accessoryWord(0x3D000000 | 25)  // no tachograph state, camera state 3, J1708 state 5, 25 fps;
-                                        // modulo 360 it is 41, the direction the eco state shows
+                                       // modulo 360 it is 41, the direction the eco state shows
       .analog(800, 700)
       .extension(0, 1234, 0);
   return b;
@@ -75,25 +75,46 @@ TEST(AllBlocks, EveryBlockOfOneFrameIsShown) {
   };
   const Expect expected[] = {
       // 'C'
-      {"Label135", "87km/h"}, {"Label137", "10 L"}, {"Label140", "1h/15m"}, {"Label149", "+Drive/4.5h"},
-      {"Label154", "+ Drv.door"}, {"Label155", "- Oth.door"},
+      {"Label135", "87km/h"},
+      {"Label137", "10 L"},
+      {"Label140", "1h/15m"},
+      {"Label149", "+Drive/4.5h"},
+      {"Label154", "+ Drv.door"},
+      {"Label155", "- Oth.door"},
       // 'O' and 'S'
-      {"Label94", "1234,5678"}, {"Label177", "260   "}, {"Label39", "1M002k003b"}, {"Label179", "999b"},
-      {"Label182", "7"}, {"Label185", "2d/2h"},
+      {"Label94", "1234,5678"},
+      {"Label177", "260   "},
+      {"Label39", "1M002k003b"},
+      {"Label179", "999b"},
+      {"Label182", "7"},
+      {"Label185", "2d/2h"},
       // system block
-      {"Label187", "3.50V"}, {"Label180", "! 12.6° (3.5°) P"},
+      {"Label187", "3.50V"},
+      {"Label180", "! 12.6° (3.5°) P"},
       // 'W', 'R', 'P'
-      {"Label189", "OK (3)"}, {"Label188", "060504030201 TEMP"},
-      {"Label194", " 291"}, {"Label196", " 1110"}, {"Label181", "2/2"},
-      {"Label236", " TEMP: 1/1 "}, {"Label237", " TEMP: 1/1 "}, {"Label233", "2/0"},
+      {"Label189", "OK (3)"},
+      {"Label188", "060504030201 TEMP"},
+      {"Label194", " 291"},
+      {"Label196", " 1110"},
+      {"Label181", "2/2"},
+      {"Label236", " TEMP: 1/1 "},
+      {"Label237", " TEMP: 1/1 "},
+      {"Label233", "2/0"},
       // 'L' with the eco group
-      {"Label193", "1234 1500rpm"}, {"EcoStatus", "OK (41st)"},
+      {"Label193", "1234 1500rpm"},
+      {"EcoStatus", "OK (41st)"},
       // vehicle code and 'M'
-      {"Label125", "[ Test   83]"}, {"Simple_CanCar", "([ Test   83])"},
-      {"MobileEyeStatus2", "widok: OK, strefa: DZIEŃ"}, {"MobileEyeStat2", "widok: OK, strefa: DZIEŃ"},
+      {"Label125", "[ Test   83]"},
+      {"Simple_CanCar", "([ Test   83])"},
+      {"MobileEyeStatus2", "widok: OK, strefa: DZIEŃ"},
+      {"MobileEyeStat2", "widok: OK, strefa: DZIEŃ"},
       // state displays
-      {"StaticText1", "dane odbierane"}, {"Simple_J1708", "J1708-Ok"}, {"TachoLabel", "-"},
-      {"MobileEyeLabel", "oczekiwanie..."}, {"Label103", "25.00V"}, {"Label104", "21.87V"},
+      {"StaticText1", "dane odbierane"},
+      {"Simple_J1708", "J1708-Ok"},
+      {"TachoLabel", "-"},
+      {"MobileEyeLabel", "oczekiwanie..."},
+      {"Label103", "25.00V"},
+      {"Label104", "21.87V"},
   };
   for (const Expect& e : expected) EXPECT_EQ(unit.text(e.label), e.text) << e.label;
   EXPECT_EQ(unit.hint("Label237").substr(0, 12), "EXPANDER 2\r\n");
@@ -139,8 +160,8 @@ TEST(AllBlocks, LegacyCanBlockDataIsNotReadAsBlocks) {
   n[10] = 'R';
   n[11] = 'P';
   for (uint8_t v : n) b.append({v});
-  b.append({'-'});                  // no 'C' block
-  b.systemBlock(0x00, 0x80 | 64);   // CPU 3.50 V
+  b.append({'-'});                 // no 'C' block
+  b.systemBlock(0x00, 0x80 | 64);  // CPU 3.50 V
   b.append({'W', 0x40, 0x00});
   const std::vector<uint8_t> payload = b.build();
   ASSERT_TRUE(decode(unit, payload));

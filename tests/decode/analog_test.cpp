@@ -2,8 +2,8 @@
 // captions and the status poll's flag bits they drive.
 #include <gtest/gtest.h>
 
-#include "decode/analog.h"
 #include "decode/accessory_fixture.h"
+#include "decode/analog.h"
 
 namespace vistrel {
 namespace {
@@ -17,14 +17,8 @@ TEST(Analog, Texts) {
     const char* temperature;
   };
   const Case cases[] = {
-      {700, "21.87V", "0.0stC"},
-      {800, "25.00V", "39.0stC"},
-      {1023, "31.96V", "ERR stC"},
-      {0, "0.00V", "ERR stC"},
-      {598, "18.68V", "-39.7stC"},
-      {597, "18.65V", "ERR stC"},
-      {956, "29.87V", "99.8stC"},
-      {699, "21.84V", "-0.3stC"},
+      {700, "21.87V", "0.0stC"},   {800, "25.00V", "39.0stC"}, {1023, "31.96V", "ERR stC"}, {0, "0.00V", "ERR stC"},
+      {598, "18.68V", "-39.7stC"}, {597, "18.65V", "ERR stC"}, {956, "29.87V", "99.8stC"},  {699, "21.84V", "-0.3stC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);

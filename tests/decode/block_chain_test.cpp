@@ -101,25 +101,25 @@ TEST(BlockChain, EveryBlockInOrderIsConsumedWhole) {
   StatusPayloadBuilder b(' ');
   b.modem(7).extension(0, 0, 0);
   b.append({'C'});
-  for (int i = 1; i < 32; ++i) b.append({0xFF});                   // CAN block, 32 bytes
-  b.gsmCell({0x12, 0x34, 0x56, 0x78, 0x26, 0x0F, 0xFF});           // 8
-  b.transferStats(1002003, 999, 17, 50);                           // 15
-  b.systemBlock(0x04 | 0x08 | 0x40, 0x80);                         // 2: vehicle code, two flag bytes
-  b.append({'W', 0xC5, 0x03, 1, 2, 3, 4, 5, 6});                   // key: 9
-  b.append({'R', 0x03, 0x10, 0x00, 0x20, 0x00});                   // two readings: 6
-  b.append({'P', 5, 0x04, 1, 2, 3, 4});                            // 5 + 2
+  for (int i = 1; i < 32; ++i) b.append({0xFF});                                     // CAN block, 32 bytes
+  b.gsmCell({0x12, 0x34, 0x56, 0x78, 0x26, 0x0F, 0xFF});                             // 8
+  b.transferStats(1002003, 999, 17, 50);                                             // 15
+  b.systemBlock(0x04 | 0x08 | 0x40, 0x80);                                           // 2: vehicle code, two flag bytes
+  b.append({'W', 0xC5, 0x03, 1, 2, 3, 4, 5, 6});                                     // key: 9
+  b.append({'R', 0x03, 0x10, 0x00, 0x20, 0x00});                                     // two readings: 6
+  b.append({'P', 5, 0x04, 1, 2, 3, 4});                                              // 5 + 2
   b.append({'L', 0x1F, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});  // 19
-  b.append({7, 1});                                                // vehicle code
-  b.append({0xEE, 0xEE});                                          // bits 3 and 6
-  b.append({'M', 0x20, 0x00});                                     // 3
+  b.append({7, 1});                                                                  // vehicle code
+  b.append({0xEE, 0xEE});                                                            // bits 3 and 6
+  b.append({'M', 0x20, 0x00});                                                       // 3
   gVisits.clear();
   ASSERT_TRUE(unit.decode(b));
 
   const std::vector<std::pair<BlockSlot, size_t>> expected = {
-      {BlockSlot::LegacyCan, 0}, {BlockSlot::Can, 32},        {BlockSlot::GsmCell, 8},
-      {BlockSlot::TransferStats, 15}, {BlockSlot::System, 2},  {BlockSlot::DriverId, 9},
-      {BlockSlot::FuelProbes, 6}, {BlockSlot::Expanders, 7},   {BlockSlot::Counter, 19},
-      {BlockSlot::VehicleCode, 2}, {BlockSlot::FlagBytes, 2},  {BlockSlot::MobileEye, 3}};
+      {BlockSlot::LegacyCan, 0},      {BlockSlot::Can, 32},      {BlockSlot::GsmCell, 8},
+      {BlockSlot::TransferStats, 15}, {BlockSlot::System, 2},    {BlockSlot::DriverId, 9},
+      {BlockSlot::FuelProbes, 6},     {BlockSlot::Expanders, 7}, {BlockSlot::Counter, 19},
+      {BlockSlot::VehicleCode, 2},    {BlockSlot::FlagBytes, 2}, {BlockSlot::MobileEye, 3}};
   ASSERT_EQ(gVisits.size(), expected.size());
   size_t pos = 90;
   for (size_t i = 0; i < expected.size(); ++i) {

@@ -3,8 +3,8 @@
 // per interface type, the 3D accelerometer variant, and the legacy block 'N' with its extent.
 #include <gtest/gtest.h>
 
-#include "decode/can_blocks.h"
 #include "decode/accessory_fixture.h"
+#include "decode/can_blocks.h"
 
 namespace vistrel {
 namespace {
@@ -109,8 +109,8 @@ TEST(CanBlock, ShortBlocksShowFieldsBeyondTheirLengthAsAbsent) {
   put(block, 2, 50, 1);
   put(block, 10, 800, 2);
   // The bytes after the block belong to the next block and must not show as axle loads or hours.
-  block.insert(block.end(), {'O', 0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x01, 0x02, 0x03, 0x04,
-                             0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C});
+  block.insert(block.end(), {'O',  0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x01, 0x02,
+                             0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C});
   unit.board.setText(unit.board.handle("Label151"), "old");
   EXPECT_EQ(unit.run(DecodeCanBlock, block), 13u);
   EXPECT_EQ(unit.text("Label135"), "50km/h");

@@ -2,8 +2,8 @@
 // caption and state text that follow its hint, and the configuration window's CAN line.
 #include <gtest/gtest.h>
 
-#include "decode/can_state.h"
 #include "decode/accessory_fixture.h"
+#include "decode/can_state.h"
 
 namespace vistrel {
 namespace {
@@ -32,8 +32,8 @@ TEST(CanState, LampHintsAndConfigurationLine) {
        "dane odbierane (1idx, 25fps)", colours::kGreen},
       {"no data, ignition off", test::kFirmware300, '5', 1, false, 0, colours::kYellow, "Oczekiwanie na dane CAN",
        "Brak danych CAN", colours::kRed},
-      {"no data, ignition on", test::kFirmware300, '5', 1, true, 0, colours::kRed, "Brak danych CAN",
-       "Brak danych CAN", colours::kRed},
+      {"no data, ignition on", test::kFirmware300, '5', 1, true, 0, colours::kRed, "Brak danych CAN", "Brak danych CAN",
+       colours::kRed},
       {"no data, interface type 1", test::kFirmware300, '1', 1, false, 0, colours::kRed, "Brak danych CAN",
        "Brak danych CAN", colours::kRed},
   };

@@ -3,8 +3,8 @@
 // the caption style of the 200 ms timer.
 #include <gtest/gtest.h>
 
-#include "decode/driver_key.h"
 #include "decode/accessory_fixture.h"
+#include "decode/driver_key.h"
 
 namespace vistrel {
 namespace {
@@ -35,7 +35,12 @@ TEST(DriverIdBlock, AuthorizationAndKeyTexts) {
       {"key of type 0", keyBlock(0x40, 0, {0xAA, 0, 0, 0, 0, 0xBB}), 9, "CZAS", "BB00000000AA  ", 0x81, ""},
       {"key of type 2", keyBlock(0x80, 2, {1, 2, 3, 4, 5, 6}), 9, "ALARM", "060504030201 (C)", 0x82, ""},
       {"key of type 5", keyBlock(0x00, 5, {1, 2, 3, 4, 5, 6}), 9, "-", "060504030201 ", 0x80, ""},
-      {"two temperature values", {'W', 0x00, 0x20, 0x00, 0xF6, 0x00, 0x10}, 7, "-", "Temp : -10°C (2)", 0x80,
+      {"two temperature values",
+       {'W', 0x00, 0x20, 0x00, 0xF6, 0x00, 0x10},
+       7,
+       "-",
+       "Temp : -10°C (2)",
+       0x80,
        "/ EXT-Temp : -10°C (2)"},
       {"neither key nor temperature", {'W', 0xC0, 0x00}, 3, "OK (0)", " ", 0x83, ""},
   };

@@ -2,9 +2,9 @@
 // and the configuration window's eco controls shown and hidden with the group.
 #include <gtest/gtest.h>
 
+#include "decode/accessory_fixture.h"
 #include "decode/eco_drive.h"
 #include "decode/pulse_counter.h"
-#include "decode/accessory_fixture.h"
 
 namespace vistrel {
 namespace {
@@ -23,12 +23,9 @@ TEST(EcoDrive, Bars) {
     const char* text;
   };
   const Case cases[] = {
-      {-20, kFrontBackLimit, 4, 28, colours::kRed, "1.2"},
-      {-9, kFrontBackLimit, 14, 18, colours::kGreen, "0.5"},
-      {10, kFrontBackLimit, 33, 20, colours::kRed, "0.6"},
-      {8, kSideLimit, 33, 16, colours::kRed, "0.5"},
-      {7, kSideLimit, 33, 14, colours::kGreen, "0.4"},
-      {0, kSideLimit, 33, 0, colours::kGreen, "0.0"},
+      {-20, kFrontBackLimit, 4, 28, colours::kRed, "1.2"}, {-9, kFrontBackLimit, 14, 18, colours::kGreen, "0.5"},
+      {10, kFrontBackLimit, 33, 20, colours::kRed, "0.6"}, {8, kSideLimit, 33, 16, colours::kRed, "0.5"},
+      {7, kSideLimit, 33, 14, colours::kGreen, "0.4"},     {0, kSideLimit, 33, 0, colours::kGreen, "0.0"},
       {-128, kSideLimit, 4, 28, colours::kRed, "8.1"},
   };
   for (const Case& c : cases) {
@@ -48,9 +45,12 @@ TEST(EcoDrive, StateTexts) {
     Colour colour;
   };
   const Case cases[] = {
-      {0x00, "--", colours::kGrey},        {0x01, "Wypoziomuj!", colours::kRed},
-      {0x03, "Ustal kierunek!", colours::kRed}, {0x07, "OK (10st)", colours::kGreen},
-      {0x0B, "Analiza..", kOlive},         {0x09, "error!", colours::kRed},
+      {0x00, "--", colours::kGrey},
+      {0x01, "Wypoziomuj!", colours::kRed},
+      {0x03, "Ustal kierunek!", colours::kRed},
+      {0x07, "OK (10st)", colours::kGreen},
+      {0x0B, "Analiza..", kOlive},
+      {0x09, "error!", colours::kRed},
       {0xF7, "OK (10st)", colours::kGreen},
   };
   for (const Case& c : cases) {

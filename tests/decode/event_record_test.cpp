@@ -50,7 +50,8 @@ struct EventCase {
 
 const EventCase kEventCases[] = {
     {"ignition off with the lock flag", ' ', 0x81, 0, nullptr, ":EVENT+lock: zaplon off", 0},
-    {"event code beyond the event names runs into the status names", ' ', 0x7F, 0, nullptr, ":EVENT: Aktualizacja opgrogramowania gotowa z ", 0},
+    {"event code beyond the event names runs into the status names", ' ', 0x7F, 0, nullptr,
+     ":EVENT: Aktualizacja opgrogramowania gotowa z ", 0},
     {"route point for time", '!', 0x72, 0, nullptr, ":TRASA (czas)", 0},
     {"route point without the 0x70 marker", '!', 0x12, 0, nullptr, nullptr, 0},
     {"route reason 14 runs into the tachograph states", '!', 0x7E, 0, nullptr, ":TRASA off", 0},
@@ -60,8 +61,10 @@ const EventCase kEventCases[] = {
     {"input shorted", '#', 'M', '4', nullptr, ":S: IO WEJSCIE 1 zwarcie", 0},
     {"input opened", '#', 'N', '0', nullptr, ":S: IO ZAPLON rozwarcie", 0},
     {"input blocked, pair of event codes", '#', 'O', '9', nullptr, ":S: I/O: blokada - WEJSCIE 1", 0},
-    {"parameter below '0' in a pair lookup", '#', 't', ' ', nullptr, ":S: Zdarzenie - system nieuzrobojny - Inicjalizacja flashu", 0},
-    {"channel USB keeps the name's trailing blank", '#', 'B', 0x82, nullptr, ":S: Odebrano przedstawienie sie na kanale  USB", 0},
+    {"parameter below '0' in a pair lookup", '#', 't', ' ', nullptr,
+     ":S: Zdarzenie - system nieuzrobojny - Inicjalizacja flashu", 0},
+    {"channel USB keeps the name's trailing blank", '#', 'B', 0x82, nullptr,
+     ":S: Odebrano przedstawienie sie na kanale  USB", 0},
     {"channel TCP", '#', ']', 0x02, nullptr, ":S: Zmiana konfiguracji z kanalu:  TCP", 0},
     {"channel without a known bit", '#', 'a', 0x41, nullptr, ":S: Dostep do Vistrel z kanalu  41", 0},
     {"SMS received, to be executed", '#', 'D', 1, nullptr, ":S: Modem: odebrany sms - EXE", 1},
@@ -91,8 +94,10 @@ TEST(EventRecord, EachRecordMakesItsLine) {
     f.ctx.events.line = "previous";
     StatusPayloadBuilder b(c.subkind);
     b.eventCode(c.code).recordTime(kWhen);
-    if (c.subkind == '$') b.serverMessage(c.serverText);
-    else b.parameter(c.parameter);
+    if (c.subkind == '$')
+      b.serverMessage(c.serverText);
+    else
+      b.parameter(c.parameter);
     EXPECT_EQ(f.decode(b), 0);
     EXPECT_EQ(f.ctx.events.type, c.subkind - 0x20);
     if (c.lineEnd) {
@@ -234,13 +239,16 @@ TEST(Formatters, TimeDateDurationFixedPoint) {
 }
 
 TEST(Formatters, GroupedAndByteCounts) {
-  const std::pair<uint32_t, const char*> grouped[] = {{0, "0"},           {999, "999"},
-                                                      {1000, "1 000"},    {12005, "12 005"},
-                                                      {1002003, "1 002 003"}, {4294967295u, "4294 967 295"}};
+  const std::pair<uint32_t, const char*> grouped[] = {
+      {0, "0"},          {999, "999"},           {1000, "1 000"},
+      {12005, "12 005"}, {1002003, "1 002 003"}, {4294967295u, "4294 967 295"}};
   for (const auto& [count, text] : grouped) EXPECT_EQ(FormatGrouped(count), text);
-  const std::pair<uint32_t, const char*> bytes[] = {{0, "0b"},         {999, "999b"},
-                                                    {1000, "1k000b"},  {999999, "999k999b"},
-                                                    {1002003, "1M002k003b"}, {4294967295u, "4294M967k295b"}};
+  const std::pair<uint32_t, const char*> bytes[] = {{0, "0b"},
+                                                    {999, "999b"},
+                                                    {1000, "1k000b"},
+                                                    {999999, "999k999b"},
+                                                    {1002003, "1M002k003b"},
+                                                    {4294967295u, "4294M967k295b"}};
   for (const auto& [count, text] : bytes) EXPECT_EQ(FormatByteCount(count), text);
 }
 

@@ -2,8 +2,8 @@
 // humidity values, errors), the malformed-record path, the silent expanders and the block length.
 #include <gtest/gtest.h>
 
-#include "decode/expanders.h"
 #include "decode/accessory_fixture.h"
+#include "decode/expanders.h"
 
 namespace vistrel {
 namespace {
@@ -49,10 +49,9 @@ TEST(ExpanderRecord, TemperatureValues) {
 
 TEST(ExpanderRecord, KeyInputsOutputAndHumidity) {
   std::string shortText, detail;
-  const auto r = record(0xC5, 0x83,
-                        {{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77},
-                         {0x10}, le(0x1903),
-                         {0x21}, le(0x160E), {91}, le(0x800D), {0}});
+  const auto r = record(
+      0xC5, 0x83,
+      {{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77}, {0x10}, le(0x1903), {0x21}, le(0x160E), {91}, le(0x800D), {0}});
   EXPECT_EQ(DecodeExpanderRecord(r, shortText, detail), r.size());
   EXPECT_EQ(detail,
             "\rWejscia: +0+\rWyjscie: 0\rIB:11223344556677\r"
@@ -87,7 +86,8 @@ TEST(ExpanderBlock, TwoExpanders) {
   const auto b = block(0x0C, {record(0x01, 1, {{0x10}, le(0x1903)}), record(0x00, 1, {{0x10}, le(0x8002)})});
   EXPECT_EQ(unit.run(DecodeExpanderBlock, b, 11), b.size());
   EXPECT_EQ(unit.text("Label236"), " TEMP: 1/1 ");
-  EXPECT_EQ(unit.hint("Label236"), "EXPANDER 1\r\nWejscia: +00\r\nWyjscie: -\r\n \r\n\r\nTEMPERATURA(1):\r\n 4:  +25.0°C");
+  EXPECT_EQ(unit.hint("Label236"),
+            "EXPANDER 1\r\nWejscia: +00\r\nWyjscie: -\r\n \r\n\r\nTEMPERATURA(1):\r\n 4:  +25.0°C");
   EXPECT_EQ(unit.text("Label237"), " TEMP: 0/1 ");
   EXPECT_EQ(unit.text("Label233"), "2/0");
 }
@@ -103,8 +103,8 @@ TEST(ExpanderBlock, SilentAndSwitchedOffExpanders) {
     const char* count;
   };
   const Case cases[] = {
-      {"expander 1 silent, no record", 0x40, "! TEMP: Brak odpowiedzi!!", "Brak odpowiedzi z expandera temperatury!", "-",
-       "Wylączone", "0/1"},
+      {"expander 1 silent, no record", 0x40, "! TEMP: Brak odpowiedzi!!", "Brak odpowiedzi z expandera temperatury!",
+       "-", "Wylączone", "0/1"},
       {"both silent", 0xC0, "! TEMP: Brak odpowiedzi!!", "Brak odpowiedzi z expandera temperatury!",
        "! TEMP: Brak odpowiedzi!!", "Brak odpowiedzi z expandera temperatury!", "0/2"},
       {"both off", 0x00, "-", "Wylączone", "-", "Wylączone", "0/0"},
@@ -130,7 +130,8 @@ TEST(ExpanderBlock, MalformedRecordConsumesNothing) {
   const Case cases[] = {
       {"header 0x35", block(0x04, {record(0, 1, {{0x35}, le(0x1903)})})},
       {"second record malformed", block(0x0C, {record(0, 1, {{0x10}, le(0x1903)}), record(0, 1, {{0x45}})})},
-      {"record runs beyond the declared length", [] {
+      {"record runs beyond the declared length",
+       [] {
          auto b = block(0x04, {record(0, 1, {{0x10}, le(0x1903)})});
          b[1] -= 1;  // the value's last byte now lies outside the block
          return b;

@@ -2,8 +2,8 @@
 // calibration window, and the block's length.
 #include <gtest/gtest.h>
 
-#include "decode/fuel_probes.h"
 #include "decode/accessory_fixture.h"
+#include "decode/fuel_probes.h"
 
 namespace vistrel {
 namespace {

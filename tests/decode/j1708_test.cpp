@@ -2,8 +2,8 @@
 // J1708 bus and firmware 1.91 or later, and only when the state changes.
 #include <gtest/gtest.h>
 
-#include "decode/j1708.h"
 #include "decode/accessory_fixture.h"
+#include "decode/j1708.h"
 
 namespace vistrel {
 namespace {
@@ -66,9 +66,8 @@ TEST(J1708State, OnlyModelsWithJ1708AndFirmware191) {
     uint32_t firmware;
     bool shown;
   };
-  const Case cases[] = {{'G', test::kFirmware300, true}, {'P', test::kFirmware300, true},
-                        {'Q', 0x10901, true},            {'A', test::kFirmware300, false},
-                        {'H', test::kFirmware300, false}, {'G', 0x10900, false}};
+  const Case cases[] = {{'G', test::kFirmware300, true},  {'P', test::kFirmware300, true},  {'Q', 0x10901, true},
+                        {'A', test::kFirmware300, false}, {'H', test::kFirmware300, false}, {'G', 0x10900, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
     AccessoryUnit unit(c.model, '5', c.firmware);

@@ -2,8 +2,8 @@
 // 'M' block with its texts and colours.
 #include <gtest/gtest.h>
 
-#include "decode/mobileye.h"
 #include "decode/accessory_fixture.h"
+#include "decode/mobileye.h"
 
 namespace vistrel {
 namespace {
@@ -29,10 +29,14 @@ TEST(MobileEyeState, StatesTable) {
     bool clearsStatus;
   };
   const Case cases[] = {
-      {0, "Off", colours::kBlack, true},          {3, "oczekiwanie...", kOlive, true},
-      {5, "oczekiwanie...", kOlive, true},        {7, "OK - połączony", colours::kGreen, false},
-      {1, "Błąd połączenia!", colours::kRed, true}, {2, "Błąd połączenia!", colours::kRed, true},
-      {4, "Błąd połączenia!", colours::kRed, true}, {6, "Błąd połączenia!", colours::kRed, true},
+      {0, "Off", colours::kBlack, true},
+      {3, "oczekiwanie...", kOlive, true},
+      {5, "oczekiwanie...", kOlive, true},
+      {7, "OK - połączony", colours::kGreen, false},
+      {1, "Błąd połączenia!", colours::kRed, true},
+      {2, "Błąd połączenia!", colours::kRed, true},
+      {4, "Błąd połączenia!", colours::kRed, true},
+      {6, "Błąd połączenia!", colours::kRed, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.s);

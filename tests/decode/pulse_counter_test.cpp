@@ -2,8 +2,8 @@
 // configuration window's engine speed indicator.
 #include <gtest/gtest.h>
 
-#include "decode/pulse_counter.h"
 #include "decode/accessory_fixture.h"
+#include "decode/pulse_counter.h"
 
 namespace vistrel {
 namespace {

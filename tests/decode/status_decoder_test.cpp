@@ -178,12 +178,9 @@ TEST(StatusDecoder, ModemTexts) {
     const char* csqText;
   };
   const Case cases[] = {
-      {8, 2, 20, false, "   GPRS2", "20"},
-      {7, 2, 20, false, "   GSM READY", "20"},
-      {8, 1, 31, true, "FR:GPRS1", "31"},
-      {4, 0, 20, false, "   INITING", "--"},
-      {5, 0, 20, false, "   LOGGING", "20"},
-      {9, 3, 0, false, "   ", "0"},
+      {8, 2, 20, false, "   GPRS2", "20"},   {7, 2, 20, false, "   GSM READY", "20"},
+      {8, 1, 31, true, "FR:GPRS1", "31"},    {4, 0, 20, false, "   INITING", "--"},
+      {5, 0, 20, false, "   LOGGING", "20"}, {9, 3, 0, false, "   ", "0"},
       {0, 0, 5, true, "FR:OFF", "--"},
   };
   for (const Case& c : cases) {
@@ -216,14 +213,10 @@ TEST(StatusDecoder, OperatorByFirmware) {
     const char* text;
   };
   const Case cases[] = {
-      {kFirmware191, 6, 0x03, 0, false, "HOME"},
-      {kFirmware191, 6, 0x01, 0, true, "OBCY (R)"},
-      {kFirmware191, 8, 0x02, 0, false, "LISTA"},
-      {kFirmware191, 7, 0x00, 0, false, "?"},
-      {kFirmware191, 5, 0x03, 0, false, ""},
-      {0x10900, 6, 0, 0x08, false, "OK"},
-      {0x10900, 6, 0, 0x00, false, "EXT!"},
-      {0x10900, 5, 0, 0x08, false, "--"},
+      {kFirmware191, 6, 0x03, 0, false, "HOME"},  {kFirmware191, 6, 0x01, 0, true, "OBCY (R)"},
+      {kFirmware191, 8, 0x02, 0, false, "LISTA"}, {kFirmware191, 7, 0x00, 0, false, "?"},
+      {kFirmware191, 5, 0x03, 0, false, ""},      {0x10900, 6, 0, 0x08, false, "OK"},
+      {0x10900, 6, 0, 0x00, false, "EXT!"},       {0x10900, 5, 0, 0x08, false, "--"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -319,7 +312,7 @@ TEST(StatusDecoder, InputLampsAndAlarmLetters) {
   EXPECT_EQ(unit.control("Shape5").background, colours::kWhite);
   EXPECT_EQ(unit.text("Label76"), "A");
   EXPECT_EQ(unit.text("Label77"), "P");
-  EXPECT_EQ(unit.control("Label76").font, colours::kGrey);  // drawn on a lit lamp
+  EXPECT_EQ(unit.control("Label76").font, colours::kGrey);   // drawn on a lit lamp
   EXPECT_EQ(unit.text("Label73"), "A");                      // low line, alarm level 0
   EXPECT_EQ(unit.control("Label73").font, colours::kWhite);  // drawn on a dark lamp
   EXPECT_EQ(unit.control("Label2").tag, 255);                // caption turned red
@@ -407,8 +400,8 @@ TEST(StatusDecoder, ALabelChangedElsewhereIsShownAgainByTheSameFrame) {
   b.supplyByte(0x65).batteryByte(0x21).analog(500, 600).satellitesNow(9, 1).ageCode(0x000100).latitude(521234567);
   b.smsSent(5).startTime(kRecordTime - 100).trackPoints(77).loggerIndexes(0x100, 0x200);
   ASSERT_TRUE(unit.decode(b));
-  const char* labels[] = {"Label66", "Label32", "Label52", "Label53", "Label117", "Label119", "Label12",
-                          "Label103", "Label90", "Label115", "Label50", "Label96"};
+  const char* labels[] = {"Label66", "Label32",  "Label52", "Label53",  "Label117", "Label119",
+                          "Label12", "Label103", "Label90", "Label115", "Label50",  "Label96"};
   std::vector<std::string> shown;
   for (const char* name : labels) shown.push_back(unit.text(name));
   FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);

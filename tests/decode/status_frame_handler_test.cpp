@@ -46,7 +46,9 @@ struct Session {
     dispatcher.handlers().statusCounted = [this] { ++counted; };
     events.setSimpleViewShown([this] { return simpleView; });
   }
-  void feed(const StatusPayloadBuilder& b) { receiver.feed(unitFrame('S', b.subkind(), builder.StatusPollId(), b.bytes())); }
+  void feed(const StatusPayloadBuilder& b) {
+    receiver.feed(unitFrame('S', b.subkind(), builder.StatusPollId(), b.bytes()));
+  }
   std::vector<std::string> systemLines() const {
     return {consoles.system().lines().begin(), consoles.system().lines().end()};
   }
@@ -136,7 +138,7 @@ TEST(EventList, RowsOnlyWhileTheSimpleViewIsShown) {
   EXPECT_EQ(list.rows()[0].timeAndDate, "");
   EXPECT_EQ(list.rows()[0].event, "short");
   EXPECT_EQ(changes, (std::vector<EventList::Change>{EventList::Change::Appended, EventList::Change::Appended,
-                                                      EventList::Change::Cleared, EventList::Change::Appended}));
+                                                     EventList::Change::Cleared, EventList::Change::Appended}));
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "decode/mobileye.h"
-#include "decode/tachograph.h"
 #include "common/unit_time.h"
 #include "decode/accessory_fixture.h"
+#include "decode/mobileye.h"
+#include "decode/tachograph.h"
 
 namespace vistrel {
 namespace {

@@ -3,8 +3,8 @@
 // up again with every frame), and the texts without a code per interface type.
 #include <gtest/gtest.h>
 
-#include "decode/vehicle_code.h"
 #include "decode/accessory_fixture.h"
+#include "decode/vehicle_code.h"
 #include "vehicles/vehicle_database_builder.h"
 
 namespace vistrel {

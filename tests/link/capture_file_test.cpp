@@ -41,9 +41,9 @@ TEST(CaptureFile, WrittenFileReadsBackWithHeaderTimesAndBytes) {
   Bytes big(kMaxChunkBytes + 10);
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
   writer.write(5, first);
-  writer.write(1200, big);   // split into two chunks
-  writer.write(1100, first); // a clock step back is kept at the last time
-  writer.write(1300, {});    // nothing to record
+  writer.write(1200, big);    // split into two chunks
+  writer.write(1100, first);  // a clock step back is kept at the last time
+  writer.write(1300, {});     // nothing to record
   ASSERT_TRUE(writer.close());
 
   const std::string file = test::readFileBytes(path);

@@ -185,8 +185,7 @@ TEST_F(CommOnPty, ClosedPortReportsMinusOneAndRaisesForLineFunctions) {
 TEST_F(CommOnPty, OpenFailuresLeaveThePortClosedWithoutAnError) {
   test::TempDir dir;
   { std::ofstream(dir.file("plain")) << "x"; }
-  for (const std::string& name :
-       {dir.file("missing"), dir.file("plain"), std::string("/dev/null"), dir.path()}) {
+  for (const std::string& name : {dir.file("missing"), dir.file("plain"), std::string("/dev/null"), dir.path()}) {
     SCOPED_TRACE(name);
     TComm c(&fake);
     c.setDeviceName(name);
@@ -401,8 +400,7 @@ TEST_F(CommOnPty, LineEventsComeInTheirOrder) {
   comm.OnError = [&](TComm&, uint32_t errors) { order.push_back("error " + std::to_string(errors)); };
   comm.OnRxChar = [&](TComm&, int n) { order.push_back("rx " + std::to_string(n)); };
   comm.OnComStatEvent = [&](TComm&, uint32_t events, uint32_t errors, int in, int) {
-    order.push_back("stat " + std::to_string(events) + " " + std::to_string(errors) + " " +
-                    std::to_string(in));
+    order.push_back("stat " + std::to_string(events) + " " + std::to_string(errors) + " " + std::to_string(in));
   };
   comm.Open();
   // Modem lines and error counters changed since the last tick.
@@ -410,8 +408,7 @@ TEST_F(CommOnPty, LineEventsComeInTheirOrder) {
   fake.counts.brk = 1;
   fake.counts.frame = 2;
   comm.PollTick();
-  EXPECT_EQ(order, (std::vector<std::string>{"break", "cts", "dsr", "error 24", "ring", "rlsd",
-                                             "stat 504 24 0"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"break", "cts", "dsr", "error 24", "ring", "rlsd", "stat 504 24 0"}));
   // Nothing changed: no event.
   order.clear();
   comm.PollTick();
@@ -422,8 +419,8 @@ TEST_F(CommOnPty, LineEventsComeInTheirOrder) {
   ASSERT_TRUE(waitUntil([&] { return !order.empty(); }));
   order.clear();
   comm.DoEvents(kAllCommEvents);
-  EXPECT_EQ(order, (std::vector<std::string>{"break", "cts", "dsr", "error 0", "ring", "rlsd",
-                                             "rx 2", "rxflag", "txempty", "stat 511 0 2"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"break", "cts", "dsr", "error 0", "ring", "rlsd", "rx 2", "rxflag",
+                                             "txempty", "stat 511 0 2"}));
 }
 
 TEST_F(CommOnPty, OnlyMonitoredEventsAreReported) {
@@ -486,8 +483,7 @@ TEST(CommSettings, LineSettingsToTerminalRecord) {
       {da4, paNone, sb10, EINVAL, 0},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(std::to_string(r.data) + " " + std::to_string(r.parity) + " " +
-                 std::to_string(r.stop));
+    SCOPED_TRACE(std::to_string(r.data) + " " + std::to_string(r.parity) + " " + std::to_string(r.stop));
     CommLineSettings s;
     s.dataBits = r.data;
     s.parity = r.parity;
@@ -508,10 +504,10 @@ TEST(CommSettings, OptionsFlowControlAndRates) {
     uint8_t errorChar;
     int error;
   };
-  for (const Row& r : {Row{coParityCheck, fcNone, 0, 0}, Row{coIgnoreXOff, fcNone, 0, 0},
-                       Row{coErrorChar, fcNone, 0, 0}, Row{coErrorChar, fcNone, '?', EINVAL},
-                       Row{coDsrSensitivity, fcNone, 0, EINVAL}, Row{coNullStrip, fcNone, 0, EINVAL},
-                       Row{0, fcDTR, 0, 0}}) {
+  for (const Row& r :
+       {Row{coParityCheck, fcNone, 0, 0}, Row{coIgnoreXOff, fcNone, 0, 0}, Row{coErrorChar, fcNone, 0, 0},
+        Row{coErrorChar, fcNone, '?', EINVAL}, Row{coDsrSensitivity, fcNone, 0, EINVAL},
+        Row{coNullStrip, fcNone, 0, EINVAL}, Row{0, fcDTR, 0, 0}}) {
     CommLineSettings s;
     s.options = r.options;
     s.flowControl = r.flow;

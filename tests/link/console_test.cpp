@@ -37,11 +37,11 @@ TEST(Consoles, TargetsReachConsolesAndOpenLogs) {
   EXPECT_EQ(c.system().lines(), (std::deque<std::string>{"both", "system", "Błąd"}));
   const std::string log1 = "Log1 otwarty " + dir.path() + "/gps_system.log";
   const std::string log2 = "Log2 otwarty " + dir.path() + "/gps_texts.log";
-  EXPECT_EQ(c.texts().lines(),
-            (std::deque<std::string>{log1, log2, "both", "texts", "not in a file"}));
+  EXPECT_EQ(c.texts().lines(), (std::deque<std::string>{log1, log2, "both", "texts", "not in a file"}));
   // Each line ends in 0x0D 0x0A 0x0D on disk, in cp1250.
-  EXPECT_EQ(readFileBytes(dir.file("gps_system.log")),
-            kOpening + "both\r\n\r" + "system\r\n\r" + "B\xB3\xB9" "d\r\n\r");
+  EXPECT_EQ(readFileBytes(dir.file("gps_system.log")), kOpening + "both\r\n\r" + "system\r\n\r" +
+                                                           "B\xB3\xB9"
+                                                           "d\r\n\r");
   EXPECT_EQ(readFileBytes(dir.file("gps_texts.log")), kOpening + "both\r\n\r" + "texts\r\n\r");
 
   // Lines written while the logs are closed go to the consoles only.
@@ -60,8 +60,7 @@ TEST(Consoles, LogsAreAppendedAcrossConnections) {
   c.OpenLogs(dir.path() + "/", true);  // closes and opens again
   c.ConsoleOut("two", kConsoleSystem);
   c.CloseLogs();
-  EXPECT_EQ(readFileBytes(dir.file("gps_system.log")),
-            kOpening + "one\r\n\r" + kOpening + "two\r\n\r");
+  EXPECT_EQ(readFileBytes(dir.file("gps_system.log")), kOpening + "one\r\n\r" + kOpening + "two\r\n\r");
   EXPECT_EQ(c.texts().lines()[0], "Log1 otwarty " + dir.path() + "/gps_system.log");
 }
 
@@ -96,8 +95,7 @@ TEST(Consoles, LogThatCannotBeOpenedIsReported) {
   TempDir dir;
   Consoles c;
   c.OpenLogs(dir.path() + "/missing", true);
-  EXPECT_EQ(c.texts().lines(),
-            (std::deque<std::string>{"Blad otwarcia pliku log1", "Blad otwarcia pliku log2"}));
+  EXPECT_EQ(c.texts().lines(), (std::deque<std::string>{"Blad otwarcia pliku log1", "Blad otwarcia pliku log2"}));
   c.ConsoleOut("still shown", kConsoleBoth);
   EXPECT_EQ(c.system().lines().back(), "still shown");
 }
@@ -118,7 +116,9 @@ TEST(Consoles, FrameErrorMarkerStaysOutOfTheTextLog) {
   EXPECT_EQ(c.texts().lines().back(), "błąd ramki");
   EXPECT_EQ(readFileBytes(dir.file("gps_texts.log")), kOpening + "unit says hi\r\n\r");
   const std::string system = readFileBytes(dir.file("gps_system.log"));
-  EXPECT_EQ(system.substr(0, kOpening.size() + 13), kOpening + "B\xB3\xB9" "d ramki\r\n\r");
+  EXPECT_EQ(system.substr(0, kOpening.size() + 13), kOpening +
+                                                        "B\xB3\xB9"
+                                                        "d ramki\r\n\r");
 }
 
 TEST(Consoles, TrimmingCutsTheFirst200LinesAbove6000) {
@@ -151,9 +151,9 @@ TEST(Consoles, EveryAppendKeepsTheConsoleWithin6000Lines) {
     std::string last;
   };
   const Case cases[] = {
-      {6000, "x", 5801, 200, "x"},              // the 6001st line: the first 200 go
-      {5999, "x", 6000, 0, "x"},                // fits
-      {5999, "x\ny", 5801, 200, "y"},           // two lines, one too many
+      {6000, "x", 5801, 200, "x"},                           // the 6001st line: the first 200 go
+      {5999, "x", 6000, 0, "x"},                             // fits
+      {5999, "x\ny", 5801, 200, "y"},                        // two lines, one too many
       {5900, std::string(400, '\n') + "z", 5901, 400, "z"},  // 401 lines: 401 over, two steps
       {10, std::string(7000, '\n') + "z", 6000, 10, "z"},    // more than a console holds
   };
@@ -230,9 +230,8 @@ TEST(FormatBytes, Modes) {
     int count, mode;
     const char* text;
   };
-  for (const Row& r : {Row{3, 0, "A<0D><7F>"}, Row{7, 0, "A<0D><7F> ~<1F><FF>"},
-                       Row{3, 1, "<41><0D><7F>"}, Row{3, 2, ""}, Row{3, -1, ""}, Row{0, 0, ""},
-                       Row{-4, 1, ""}}) {
+  for (const Row& r : {Row{3, 0, "A<0D><7F>"}, Row{7, 0, "A<0D><7F> ~<1F><FF>"}, Row{3, 1, "<41><0D><7F>"},
+                       Row{3, 2, ""}, Row{3, -1, ""}, Row{0, 0, ""}, Row{-4, 1, ""}}) {
     EXPECT_EQ(FormatBytes(bytes, r.count, r.mode), r.text) << r.count << " " << r.mode;
   }
   // At most 255 bytes are rendered, 4 characters each.

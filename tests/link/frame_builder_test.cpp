@@ -10,13 +10,9 @@
 namespace vistrel {
 namespace {
 
-uint8_t byteSum(std::span<const uint8_t> f) {
-  return static_cast<uint8_t>(std::accumulate(f.begin(), f.end(), 0u));
-}
+uint8_t byteSum(std::span<const uint8_t> f) { return static_cast<uint8_t>(std::accumulate(f.begin(), f.end(), 0u)); }
 
-uint16_t le16(std::span<const uint8_t> f, size_t at) {
-  return static_cast<uint16_t>(f[at] | (f[at + 1] << 8));
-}
+uint16_t le16(std::span<const uint8_t> f, size_t at) { return static_cast<uint16_t>(f[at] | (f[at + 1] << 8)); }
 
 TEST(FrameBuilder, StatusPollLayoutWithTheEmptyAccessCode) {
   FrameBuilder b(1);

@@ -153,7 +153,8 @@ class IdentificationHandler : public ::testing::Test {
       events.push_back("new:" + std::string(id.serial()) + " shown:" + board.get("Label110").text);
       perUnitState = 0;
     });
-    ident.addIdentifiedHook([this](const DeviceIdentity& id) { events.push_back(std::string("adapt:") + id.modelLetter); });
+    ident.addIdentifiedHook(
+        [this](const DeviceIdentity& id) { events.push_back(std::string("adapt:") + id.modelLetter); });
   }
   Board board;
   Identification ident;
@@ -208,7 +209,8 @@ TEST_F(IdentificationHandler, ResetDisplayMakesTheNextIdentificationANewUnit) {
 TEST_F(IdentificationHandler, FramePayloadLosesItsLastCharacter) {
   std::string payload = identText("RE-600", "3.44", "123456");
   payload.push_back('\0');
-  ident.HandleIdentificationPayload(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
+  ident.HandleIdentificationPayload(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(payload.data()), payload.size()));
   EXPECT_EQ(ident.identity().text, identText("RE-600", "3.44", "123456"));
 
   ident.HandleIdentificationPayload({});

@@ -21,8 +21,8 @@ namespace {
 
 using test::Bytes;
 using test::PtyPair;
-using test::TcpClient;
 using test::pump;
+using test::TcpClient;
 using test::unitFrame;
 using test::waitUntil;
 
@@ -45,7 +45,9 @@ class LinkExchange : public test::Link {
     ExchangeLink wiring;
     wiring.sendCommand = [this](std::string_view command) { link->SendDeviceCommand(command); };
     wiring.remoteMode = [this] { return link->remoteMode(); };
-    wiring.setPollCountdown = [this](uint8_t ticks) { link->setLinkState(link->LinkAlive(), link->FramesSinceTick(), ticks, link->SilenceBudget()); };
+    wiring.setPollCountdown = [this](uint8_t ticks) {
+      link->setLinkState(link->LinkAlive(), link->FramesSinceTick(), ticks, link->SilenceBudget());
+    };
     exchange.setLink(std::move(wiring));
     exchange.setListener([this](const ExchangeReport& r) {
       reports.push_back(std::string(resultName(r.result)) + (r.late ? " late" : "") +

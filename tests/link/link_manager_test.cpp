@@ -28,8 +28,8 @@ namespace {
 using test::Bytes;
 using test::Link;
 using test::PtyPair;
-using test::TcpClient;
 using test::pump;
+using test::TcpClient;
 using test::unitFrame;
 using test::waitUntil;
 
@@ -168,7 +168,8 @@ TEST_F(Link, CommandsShortenTheNextPoll) {
   struct Case {
     uint8_t countdown, cap, expected;
   };
-  for (const Case& k : {Case{20, 5, 5}, Case{3, 5, 3}, Case{100, 5, 5}, Case{5, 5, 5}, Case{20, 10, 10}, Case{0, 5, 0}}) {
+  for (const Case& k :
+       {Case{20, 5, 5}, Case{3, 5, 3}, Case{100, 5, 5}, Case{5, 5, 5}, Case{20, 10, 10}, Case{0, 5, 0}}) {
     link->setLinkState(false, 0, k.countdown, 0);
     link->ShortenPoll(k.cap);
     EXPECT_EQ(link->PollCountdown(), k.expected) << int(k.countdown) << " cap " << int(k.cap);
@@ -188,7 +189,6 @@ TEST_F(Link, CommandFramesGoOutWhole) {
   EXPECT_EQ(std::string(frame.begin() + 44, frame.begin() + 53), "GPS:TESTZ");
   EXPECT_EQ(frame[6], 'X');
 }
-
 
 // --- Connect procedure ---------------------------------------------------------------------------
 
@@ -306,28 +306,53 @@ TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
     std::vector<std::string> lines;  // each must appear in a system console line
   };
   const std::vector<Case> cases = {
-      {"port in use", [&] { connectTo(takenPort); }, true,
+      {"port in use",
+       [&] { connectTo(takenPort); },
+       true,
        {"Serwer TCP " + takenPort + ": The bound address is already in use"}},
       {"not a port", [&] { connectTo("30x9"); }, true, {"Serwer TCP 30x9: not a TCP port: 30x9"}},
-      {"modem line error", [&] { line.fail = EIO; connectTo(unit.slaveName()); }, true,
+      {"modem line error",
+       [&] {
+         line.fail = EIO;
+         connectTo(unit.slaveName());
+       },
+       true,
        {"Port " + unit.slaveName() + ": EscapeCommFunction failure (Error: 5) - Input/output error"}},
-      {"missing device", [&] { connectTo("/nonexistent/ttyVISTREL"); }, false,
+      {"missing device",
+       [&] { connectTo("/nonexistent/ttyVISTREL"); },
+       false,
        {"Port /nonexistent/ttyVISTREL: No such file or directory"}},
-      {"retried name", [&] { connectTo("ttyVISTRELNONE"); }, false,
+      {"retried name",
+       [&] { connectTo("ttyVISTRELNONE"); },
+       false,
        {"Port ttyVISTRELNONE: No such file or directory", "Port /dev/ttyVISTRELNONE: No such file or directory"}},
-      {"adapter that does not open", [&] { usb.add("KORVEL GPS").openFails = true; connectTo("KORVEL GPS"); }, false,
+      {"adapter that does not open",
+       [&] {
+         usb.add("KORVEL GPS").openFails = true;
+         connectTo("KORVEL GPS");
+       },
+       false,
        {"Adapter KORVEL GPS: open, status 3 (device not opened)"}},
-      {"adapter settings refused", [&] { usb.add("KORVEL GPS").settingStatus = kUsbIoError; connectTo("KORVEL GPS"); }, false,
+      {"adapter settings refused",
+       [&] {
+         usb.add("KORVEL GPS").settingStatus = kUsbIoError;
+         connectTo("KORVEL GPS");
+       },
+       false,
        {"Adapter KORVEL GPS: baud rate, status 4 (I/O error)", "Adapter KORVEL GPS: flow control, status 4 (I/O error)",
         "Adapter KORVEL GPS: RTS, status 4 (I/O error)", "Adapter KORVEL GPS: DTR, status 4 (I/O error)"}},
-      {"adapter write error", [&] {
+      {"adapter write error",
+       [&] {
          test::FakeAdapterDevice& a = usb.add("KORVEL GPS");
          connectTo("KORVEL GPS");
          a.writeStatus = kUsbIoError;
          link->SendDeviceCommand("GPS:TESTZ");
          link->SendDeviceCommand("GPS:TESTZ");
-       }, false, {"Adapter KORVEL GPS: write, status 4 (I/O error)"}},
-      {"no DTR for Zasil z usb", [&] {
+       },
+       false,
+       {"Adapter KORVEL GPS: write, status 4 (I/O error)"}},
+      {"no DTR for Zasil z usb",
+       [&] {
          line.fail = ENOTTY;
          connectTo(unit.slaveName());
          EXPECT_EQ(link->consoles().system().lineCount(), 0u) << "with the button off nothing is missed";
@@ -337,7 +362,10 @@ TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
          release();
          connectTo(unit.slaveName());
          EXPECT_EQ(link->consoles().system().lineCount(), 2u) << "connecting with the button on";
-       }, false, {"Zasil z usb: " + unit.slaveName() + ": EscapeCommFunction failure (Error: 25) - Inappropriate ioctl for device"}},
+       },
+       false,
+       {"Zasil z usb: " + unit.slaveName() +
+        ": EscapeCommFunction failure (Error: 25) - Inappropriate ioctl for device"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -350,7 +378,8 @@ TEST_F(Link, FailuresKeepTheirCauseInTheSystemConsole) {
     }
     const auto& lines = link->consoles().system().lines();
     for (const std::string& want : k.lines) {
-      const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) == 0; });
+      const bool found =
+          std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(want) == 0; });
       EXPECT_TRUE(found) << want << "\nin: " << link->consoles().system().text();
     }
     if (k.name == "adapter write error") {
@@ -503,9 +532,9 @@ TEST_F(Link, PortListHasAdaptersThenDevices) {
   link->RefreshPortList();
   const std::string d = test::fakeDevRoot();
   EXPECT_EQ(c("ComboBox2").items,
-            (std::vector<std::string>{"KORVEL GPS", d + "/ttyACM0", d + "/serial/by-id/usb-u-blox_AG_u-blox_GNSS_receiver-if00",
-                                      d + "/ttyS0", d + "/ttyUSB0",
-                                      d + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV000123-if00-port0"}));
+            (std::vector<std::string>{"KORVEL GPS", d + "/ttyACM0",
+                                      d + "/serial/by-id/usb-u-blox_AG_u-blox_GNSS_receiver-if00", d + "/ttyS0",
+                                      d + "/ttyUSB0", d + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV000123-if00-port0"}));
   EXPECT_EQ(c("ComboBox2").text, "KORVEL GPS") << "an empty port box takes the first entry";
   link->board().setText(link->board().handle("ComboBox2"), "3009");
   link->RefreshPortList();

@@ -25,8 +25,8 @@ namespace {
 using test::Bytes;
 using test::Link;
 using test::PtyPair;
-using test::TcpClient;
 using test::pump;
+using test::TcpClient;
 using test::unitFrame;
 using test::waitUntil;
 

@@ -54,10 +54,10 @@ TEST(PortList, AdaptersFirstThenDevicesWithTheirByIdNames) {
   const SystemDevices devices(fakeSysRoot(), fakeDevRoot());
   const std::vector<std::string> list = BuildPortList({"KORVEL GPS", "FT232R USB UART"}, devices.ttyDevices());
   const std::string d = fakeDevRoot();
-  EXPECT_EQ(list, (std::vector<std::string>{"KORVEL GPS", "FT232R USB UART", d + "/ttyACM0",
-                                            d + "/serial/by-id/usb-u-blox_AG_u-blox_GNSS_receiver-if00",
-                                            d + "/ttyS0", d + "/ttyUSB0",
-                                            d + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV000123-if00-port0"}));
+  EXPECT_EQ(list,
+            (std::vector<std::string>{"KORVEL GPS", "FT232R USB UART", d + "/ttyACM0",
+                                      d + "/serial/by-id/usb-u-blox_AG_u-blox_GNSS_receiver-if00", d + "/ttyS0",
+                                      d + "/ttyUSB0", d + "/serial/by-id/usb-KORVEL_KORVEL_GPS_KV000123-if00-port0"}));
   std::vector<std::string> many;
   for (int i = 0; i < 25; ++i) many.push_back("adapter " + std::to_string(i));
   EXPECT_EQ(BuildPortList(many, {}).size(), 20u) << "at most 20 adapters";
@@ -69,8 +69,9 @@ TEST(PortList, ByIdNamesOfANodeOrOfAByIdName) {
   tree.addByIdLink("usb-B-port0", "../../ttyUSB4");
   tree.addByIdLink("usb-A-alias", "../../ttyUSB3");
   const SystemDevices devices(tree.sys(), tree.dev());
-  EXPECT_EQ(devices.byIdNamesOf(tree.dev() + "/ttyUSB3"),
-            (std::vector<std::string>{tree.dev() + "/serial/by-id/usb-A-alias", tree.dev() + "/serial/by-id/usb-A-port0"}));
+  EXPECT_EQ(
+      devices.byIdNamesOf(tree.dev() + "/ttyUSB3"),
+      (std::vector<std::string>{tree.dev() + "/serial/by-id/usb-A-alias", tree.dev() + "/serial/by-id/usb-A-port0"}));
   EXPECT_TRUE(devices.byIdNamesOf(tree.dev() + "/ttyUSB9").empty());
   EXPECT_TRUE(SystemDevices(tree.sys(), tree.dev() + "/none").byIdNamesOf(tree.dev() + "/ttyUSB3").empty());
 }
@@ -78,7 +79,8 @@ TEST(PortList, ByIdNamesOfANodeOrOfAByIdName) {
 TEST(PortList, NaturalOrder) {
   std::vector<std::string> names = {"ttyUSB10", "ttyUSB2", "ttyS0", "ttyACM1", "ttyUSB02", "ttyACM0", "ttyUSB1"};
   std::sort(names.begin(), names.end(), naturalLess);
-  EXPECT_EQ(names, (std::vector<std::string>{"ttyACM0", "ttyACM1", "ttyS0", "ttyUSB1", "ttyUSB02", "ttyUSB2", "ttyUSB10"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"ttyACM0", "ttyACM1", "ttyS0", "ttyUSB1", "ttyUSB02", "ttyUSB2", "ttyUSB10"}));
   EXPECT_FALSE(naturalLess("ttyUSB2", "ttyUSB2"));
 }
 

@@ -13,11 +13,11 @@ namespace {
 
 // How the unit behaves between two ticks.
 enum class Unit {
-  Silent,              // never sends anything
-  AnswersEachPoll,     // one frame in answer to each poll, nothing else
+  Silent,               // never sends anything
+  AnswersEachPoll,      // one frame in answer to each poll, nothing else
   TalksAfterFirstPoll,  // a frame before every tick once it has been polled
-  StreamsFromStart,    // a frame before every tick, polled or not (unsolicited status)
-  FallsSilent,         // answers the first poll, then nothing
+  StreamsFromStart,     // a frame before every tick, polled or not (unsolicited status)
+  FallsSilent,          // answers the first poll, then nothing
 };
 
 struct TickRun {

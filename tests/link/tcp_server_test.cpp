@@ -35,7 +35,9 @@ class RemoteServerTest : public ::testing::Test {
     e.closed = [this] { log.push_back("closed"); };
     e.clientConnected = [this] { log.push_back("connected"); };
     e.clientDisconnected = [this] { log.push_back("disconnected"); };
-    e.received = [this](std::span<const uint8_t> bytes) { received.insert(received.end(), bytes.begin(), bytes.end()); };
+    e.received = [this](std::span<const uint8_t> bytes) {
+      received.insert(received.end(), bytes.begin(), bytes.end());
+    };
     server.setEvents(e);
   }
   bool startOnFreePort() {
@@ -82,7 +84,9 @@ TEST_F(RemoteServerTest, GreetsTheClientAndDeliversItsBytesInOrder) {
   ASSERT_TRUE(unit.send(std::string("AB\x05\x00\xFF", 5)));
   ASSERT_TRUE(unit.send("CD\r"));
   ASSERT_TRUE(waitUntil([&] { return received.size() >= 8; }));
-  EXPECT_EQ(receivedText(), std::string("AB\x05\x00\xFF" "CD\r", 8));
+  EXPECT_EQ(receivedText(), std::string("AB\x05\x00\xFF"
+                                        "CD\r",
+                                        8));
 
   const std::vector<uint8_t> poll(47, 0x04);
   EXPECT_EQ(server.send(poll), 47);
@@ -246,8 +250,9 @@ TEST_F(RemoteLink, ListeningAndAUnitDiallingIn) {
     EXPECT_EQ(link->windowBoard().get(name).text, "????") << name;
 
   ASSERT_TRUE(unit->send("TCP unit here\r"));
-  ASSERT_TRUE(waitUntil([&] { return link->consoles().texts().lineCount() > 0 &&
-                                     link->consoles().texts().lines().back() == "TCP unit here"; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return link->consoles().texts().lineCount() > 0 && link->consoles().texts().lines().back() == "TCP unit here";
+  }));
 
   unit->close();
   ASSERT_TRUE(waitUntil([&] { return !link->tcpServer().hasClient(); }));
@@ -295,7 +300,8 @@ TEST_F(RemoteLink, UnitTalkingOnEveryTickIsPolledEvery71Ticks) {
     std::vector<int> polls;
   };
   // A fresh link first: its poll identifier is still 0, as the unsolicited frames carry.
-  const Case cases[] = {{"unsolicited from the start", true, {6, 77, 148}}, {"after the first poll", false, {6, 132, 203}}};
+  const Case cases[] = {{"unsolicited from the start", true, {6, 77, 148}},
+                        {"after the first poll", false, {6, 132, 203}}};
   listen();
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -26,8 +26,7 @@ std::vector<std::string> descriptions(UsbAdapterLibrary& library) {
 TEST(LinuxUsbAdapters, FtdiFamilyAndDevicesWithATtyNodeAreAdapters) {
   LinuxUsbAdapterLibrary library(SystemDevices(fakeSysRoot(), fakeDevRoot()));
   // Not the root hub and not the keyboard: neither FTDI nor a serial device.
-  EXPECT_EQ(descriptions(library),
-            (std::vector<std::string>{"KORVEL GPS", "FT232R USB UART", "u-blox GNSS receiver"}));
+  EXPECT_EQ(descriptions(library), (std::vector<std::string>{"KORVEL GPS", "FT232R USB UART", "u-blox GNSS receiver"}));
   std::vector<UsbAdapterInfo> adapters;
   library.listAdapters(adapters);
   EXPECT_EQ(adapters[0].serialNumber, "KV000123");

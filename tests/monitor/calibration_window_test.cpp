@@ -1,6 +1,7 @@
 // The calibration window (TForm3) on the offscreen platform: opened from the main window, its
 // widgets following the core, the F-keys, the fuel field, the chart, and a whole calibration
 // against vistrel-sim whose file's checksum is recomputed here independently.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -9,7 +10,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -37,7 +37,8 @@ uint16_t crcBitwise(const std::string& bytes) {
   uint16_t crc = 0xFFFF;
   for (unsigned char b : bytes) {
     crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    for (int i = 0; i < 8; ++i)
+      crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
   }
   return crc;
 }
@@ -170,7 +171,8 @@ TEST_F(CalibrationWindowTest, FuelFieldTakesWholeLitresOnlyWithinItsRange) {
   QTest::keyClicks(fuel, "-12x,5");
   fuel->interpretText();
   EXPECT_GE(core().fuel(), 0);
-  EXPECT_EQ(fuel->text().toStdString().find_first_not_of("0123456789"), std::string::npos) << fuel->text().toStdString();
+  EXPECT_EQ(fuel->text().toStdString().find_first_not_of("0123456789"), std::string::npos)
+      << fuel->text().toStdString();
   fuel->selectAll();
   QTest::keyClicks(fuel, "9999");
   fuel->interpretText();
@@ -215,7 +217,8 @@ class CalibrationSimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.45", "--serial", "654321", "--exit-after", "60"}, error)) << error;
+    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.45", "--serial", "654321", "--exit-after", "60"}, error))
+        << error;
     pty = sim.pty();
   }
   TempDir dir;
@@ -244,7 +247,8 @@ TEST_F(CalibrationSimulatorTest, EmptyTankAndThreeFillsSavedWithAVerifiableCheck
   EXPECT_EQ(form3->windowTitle(), "Tablica kalibracji nadajnika S/N= 654321");
   QTest::mouseClick(emptyTank, Qt::LeftButton);
   for (int litres : {25, 50, 75}) {
-    ASSERT_TRUE(MonitorWindow::waitFor([&] { return record->isEnabled(); }, 10000)) << "no frame before " << litres << " L";
+    ASSERT_TRUE(MonitorWindow::waitFor([&] { return record->isEnabled(); }, 10000))
+        << "no frame before " << litres << " L";
     fuel->setValue(litres);
     QTest::mouseClick(record, Qt::LeftButton);
   }

@@ -1,8 +1,8 @@
 // The main window binds a widget to every control of its two boards (main window and link bar),
 // and a widget named outside the catalogues is refused when it is bound.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

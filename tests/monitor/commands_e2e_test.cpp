@@ -2,10 +2,10 @@
 // pseudo-terminal as exactly these bytes (the simulator logs every command it receives), and the
 // unit's total fuel and GPS distance counters set through the counter dialog come back in the
 // following status frames.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
@@ -55,7 +55,8 @@ class CommandsE2eTest : public ::testing::Test {
     timer_.start(MonitorSession::kTickIntervalMs);
     session_->connectPort(pty);
     ASSERT_TRUE(session_->link().Comm1().Enabled());
-    ASSERT_TRUE(MonitorWindow::waitFor([&] { return session_->identity().known() && session_->link().LinkAlive(); }, 8000));
+    ASSERT_TRUE(
+        MonitorWindow::waitFor([&] { return session_->identity().known() && session_->link().LinkAlive(); }, 8000));
   }
   void TearDown() override {
     timer_.stop();
@@ -85,7 +86,8 @@ class CommandsE2eTest : public ::testing::Test {
 TEST_F(CommandsE2eTest, CountersSetThroughTheDialogComeBackInTheNextStatusFrames) {
   using namespace main_controls;
   // The simulated vehicle has used about 10234 L and driven about 48211 km.
-  ASSERT_TRUE(MonitorWindow::waitFor([&] { return tag(kCanTotalFuelCaption) > 10000 && tag(kGpsDistanceCaption) > 48000; }, 8000));
+  ASSERT_TRUE(MonitorWindow::waitFor(
+      [&] { return tag(kCanTotalFuelCaption) > 10000 && tag(kGpsDistanceCaption) > 48000; }, 8000));
   std::deque<double> typed = {777, 4321};
   session_->counterDialog().setRunner([&](Board& form) {
     form.edit(counter_controls::kValue).value = typed.front();
@@ -95,10 +97,13 @@ TEST_F(CommandsE2eTest, CountersSetThroughTheDialogComeBackInTheNextStatusFrames
   session_->totalFuelClicked();
   session_->gpsDistanceClicked();
   EXPECT_EQ(messages_.asked.size(), 3u);  // two for the fuel, one for the distance
-  ASSERT_TRUE(MonitorWindow::waitFor([&] {
-    return tag(kCanTotalFuelCaption) >= 777 && tag(kCanTotalFuelCaption) < 800 && tag(kGpsDistanceCaption) >= 4321 &&
-           tag(kGpsDistanceCaption) < 4400;
-  }, 8000)) << tag(kCanTotalFuelCaption) << " L, " << tag(kGpsDistanceCaption) << " km";
+  ASSERT_TRUE(MonitorWindow::waitFor(
+      [&] {
+        return tag(kCanTotalFuelCaption) >= 777 && tag(kCanTotalFuelCaption) < 800 &&
+               tag(kGpsDistanceCaption) >= 4321 && tag(kGpsDistanceCaption) < 4400;
+      },
+      8000))
+      << tag(kCanTotalFuelCaption) << " L, " << tag(kGpsDistanceCaption) << " km";
   const std::string distance = session_->mainBoard().get(session_->mainBoard().find(kGpsDistance)).text;
   EXPECT_EQ(distance.rfind("43", 0), 0u) << distance;
   const Strings log = logLines();
@@ -164,11 +169,13 @@ TEST_F(CommandsE2eTest, EveryCommandArrivesAsItsExactBytes) {
       "RAW vbrk<0D>switch uart toX<00>",
   };
   Strings got;
-  MonitorWindow::waitFor([&] {
-    const Strings all = logLines();
-    got.assign(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
-    return got.size() >= expected.size();
-  }, 8000);
+  MonitorWindow::waitFor(
+      [&] {
+        const Strings all = logLines();
+        got.assign(all.begin() + static_cast<long>(std::min(before, all.size())), all.end());
+        return got.size() >= expected.size();
+      },
+      8000);
   EXPECT_EQ(got, expected);
 }
 

@@ -2,13 +2,13 @@
 // F9, it reads the simulated unit's configuration; a changed mode and filter are written, the
 // unit confirms and its configuration image holds the new values; a profile loaded into the window
 // shows exactly the keys it changes before the write.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -43,7 +43,9 @@ class ConfigWindowE2eTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40",
-                      "--config-dump", QString::fromStdString(dump)}, error)) << error;
+                           "--config-dump", QString::fromStdString(dump)},
+                          error))
+        << error;
     pty = sim.pty();
   }
 
@@ -56,8 +58,8 @@ class ConfigWindowE2eTest : public ::testing::Test {
 TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
   MonitorWindow w(dir.file("Vistrel.ini"), {}, /*startTimer=*/true);
   w.session->connectPort(pty.toStdString());
-  ASSERT_TRUE(MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; },
-                                     8000));
+  ASSERT_TRUE(
+      MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; }, 8000));
   auto* window = w.form->findChild<TUstawieniaForm*>();
   ASSERT_NE(window, nullptr);
   auto status = [&] { return window->findChild<QLabel*>(QString::fromLatin1(cc::kStatusLine))->text(); };
@@ -83,8 +85,8 @@ TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
   EXPECT_NE(compared.find("(TSW1): "), std::string::npos) << compared;
   EXPECT_NE(compared.find("(IFW1): "), std::string::npos) << compared;
 
-  ASSERT_TRUE(MonitorWindow::waitFor([&] { return readFile(dump).find("TSW1=" + std::to_string(newMode)) != std::string::npos; },
-                                     3000))
+  ASSERT_TRUE(MonitorWindow::waitFor(
+      [&] { return readFile(dump).find("TSW1=" + std::to_string(newMode)) != std::string::npos; }, 3000))
       << readFile(dump);
   EXPECT_NE(readFile(dump).find("IFW1=" + std::to_string(newFilter)), std::string::npos) << readFile(dump);
   window->hide();
@@ -93,8 +95,8 @@ TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
 TEST_F(ConfigWindowE2eTest, LoadedProfileShowsExactlyItsChangedKeysAndReachesTheUnit) {
   MonitorWindow w(dir.file("Vistrel.ini"), {}, /*startTimer=*/true);
   w.session->connectPort(pty.toStdString());
-  ASSERT_TRUE(MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; },
-                                     8000));
+  ASSERT_TRUE(
+      MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; }, 8000));
   auto* window = w.form->findChild<TUstawieniaForm*>();
   ASSERT_NE(window, nullptr);
   auto status = [&] { return window->findChild<QLabel*>(QString::fromLatin1(cc::kStatusLine))->text(); };

@@ -1,15 +1,15 @@
 // The configuration window (TUstawieniaForm) on the offscreen platform: every catalogue control
 // has its widget, the widgets follow the core's rules per model, user input reaches the rules,
 // the RPM calibration dialog and the persisted values.
+#include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QColor>
 #include <QSpinBox>
-#include <QTreeWidget>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTreeWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -87,12 +87,12 @@ TEST_F(ConfigWindowTest, EveryControlOfTheCatalogueHasItsWidget) {
 
 TEST_F(ConfigWindowTest, ModelsSAndGShowTheirGroups) {
   showFor('S');
-  for (const char* name : {cc::kIn1Panel, cc::kUzbrPanel, cc::kIgnPanel, cc::kAnalog1Panel, cc::kOutOnIn1,
-                           cc::kAuthMode, cc::kAccPanel}) {
+  for (const char* name :
+       {cc::kIn1Panel, cc::kUzbrPanel, cc::kIgnPanel, cc::kAnalog1Panel, cc::kOutOnIn1, cc::kAuthMode, cc::kAccPanel}) {
     EXPECT_TRUE(shown(name)) << name;
   }
-  for (const char* name : {cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel, cc::kAnalog2Panel, cc::kIbLed,
-                           cc::kCanPanel, cc::kProbeType}) {
+  for (const char* name :
+       {cc::kIn2Panel, cc::kIn3Panel, cc::kIn4Panel, cc::kAnalog2Panel, cc::kIbLed, cc::kCanPanel, cc::kProbeType}) {
     EXPECT_FALSE(shown(name)) << name;
   }
   showFor('G');
@@ -390,11 +390,11 @@ TEST_F(ConfigWindowTest, DirectionBarsDrawWhereTheBoardPlacesThem) {
     int shownLength;
   };
   const Case cases[] = {
-      {cc::kFrontBackBar, 4, 28, colours::kRed, Qt::Vertical, 4, 28},          // -20: ends at 32
-      {cc::kLeftRightBar, 33, 10, colours::kGreen, Qt::Horizontal, 33, 10},    // +5: starts at 33
-      {cc::kTopBottomBar, 33, 0, colours::kGreen, Qt::Vertical, -1, 0},        // at rest: the empty track
-      {cc::kLeftRightBar, 60, 28, colours::kRed, Qt::Horizontal, 60, 6},       // clipped to the track
-      {cc::kFrontBackBar, -1, 12, colours::kGreen, Qt::Vertical, -1, 0},       // not placed yet
+      {cc::kFrontBackBar, 4, 28, colours::kRed, Qt::Vertical, 4, 28},        // -20: ends at 32
+      {cc::kLeftRightBar, 33, 10, colours::kGreen, Qt::Horizontal, 33, 10},  // +5: starts at 33
+      {cc::kTopBottomBar, 33, 0, colours::kGreen, Qt::Vertical, -1, 0},      // at rest: the empty track
+      {cc::kLeftRightBar, 60, 28, colours::kRed, Qt::Horizontal, 60, 6},     // clipped to the track
+      {cc::kFrontBackBar, -1, 12, colours::kGreen, Qt::Vertical, -1, 0},     // not placed yet
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar);
@@ -456,8 +456,9 @@ TEST_F(ConfigWindowTest, LoadedProfileShowsExactlyItsDifferencesBeforeTheWrite) 
     return false;
   };
   QTest::mouseClick(widget<QPushButton>(cc::kWriteButton), Qt::LeftButton);
-  EXPECT_EQ(shown, "IN-3: tryb (TSW3): 0 -> 4\nIN-3: zdarzenia (DSW3): 0 -> 1\nIN-3: zdarzenia (DPW3): 0 -> 1\n"
-                   "ANALOG-2 (A2CF): 0 -> 101011\n");
+  EXPECT_EQ(shown,
+            "IN-3: tryb (TSW3): 0 -> 4\nIN-3: zdarzenia (DSW3): 0 -> 1\nIN-3: zdarzenia (DPW3): 0 -> 1\n"
+            "ANALOG-2 (A2CF): 0 -> 101011\n");
 
   // A damaged profile is refused.
   {

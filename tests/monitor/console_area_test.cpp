@@ -1,13 +1,13 @@
 // The console tools of the main window: search with next/previous and wrap-round, time stamps
 // on the shown lines only (never in the log files), a console scrolled back staying put, the
 // raw-bytes console, notes on ignored frames and "Zapisz konsole...".
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -45,7 +45,8 @@ class ConsoleTools : public ::testing::Test {
 };
 
 TEST_F(ConsoleTools, SearchFindsNextAndPreviousAndWrapsRound) {
-  for (const char* line : {"alpha", "beta 1", "gamma", "Beta 2"}) w.session->consoles().ConsoleOut(line, kConsoleSystem);
+  for (const char* line : {"alpha", "beta 1", "gamma", "Beta 2"})
+    w.session->consoles().ConsoleOut(line, kConsoleSystem);
   auto* edit = w.widget<QLineEdit>(mc::kConsoleSearchEdit);
   ASSERT_NE(edit, nullptr);
   edit->setText("beta");
@@ -100,7 +101,8 @@ TEST_F(ConsoleTools, TimeStampsAreShownOnRequestButNeverWrittenToTheLogs) {
   for (ConsoleMemo* memo : {area->systemMemo(), area->textMemo()}) {
     const QStringList lines = memoLines(memo);
     EXPECT_TRUE(stamped.match(lines.back()).hasMatch()) << lines.back().toStdString();
-    EXPECT_TRUE(lines.filter(QStringLiteral("first")).size() == 1 && stamped.match(lines.filter("first")[0]).hasMatch());
+    EXPECT_TRUE(lines.filter(QStringLiteral("first")).size() == 1 &&
+                stamped.match(lines.filter("first")[0]).hasMatch());
   }
   w.session->consoles().CloseLogs();
   EXPECT_EQ(test::readFileBytes(dir.file(kSystemLogName)), std::string("\r\n\rfirst\r\n\rsecond\r\n\r"));

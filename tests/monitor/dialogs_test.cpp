@@ -1,6 +1,7 @@
 // The main window's small dialogs on screen (offscreen platform): the counter dialog opened from the
 // total fuel and GPS distance values, the information button with its links and the about window,
 // the wiring picture window, the web maps, and the "S" label lifted by its own height.
+#include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,7 +10,6 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -61,8 +61,10 @@ class DialogsTest : public ::testing::Test {
 
   // Clicks a framed label or button of the main window.
   void click(const char* name) {
-    if (auto* label = w_->widget<FramedLabel>(name)) emit label->clicked();
-    else w_->widget<QPushButton>(name)->click();
+    if (auto* label = w_->widget<FramedLabel>(name))
+      emit label->clicked();
+    else
+      w_->widget<QPushButton>(name)->click();
   }
 
   // Runs `whileOpen` once the modal window is up (it must close it), then `trigger` opens it.

@@ -3,11 +3,10 @@
 // and at the start-up width (1200), also at 200 % scaling; the service controls of the bottom line
 // stay whole and reachable at the narrow width; the simple view keeps each input lamp under its own
 // caption when a model hides some of them.
+#include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QDesktopServices>
-#include <QTimer>
-#include <QUrl>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -15,7 +14,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
@@ -170,8 +170,8 @@ std::vector<WidestValue> widestValues(const QFontMetrics& fm) {
       {"Label137", widest(fm, {digits(10) + " L", digits(7) + "." + digits(2) + " L"})},
       {"Label138", digits(3) + "%"},
       {"Label139", digits(4) + "rpm"},
-      {"Label140", widest(fm, {digits(9) + "h/" + digits(2) + "m", digits(6) + "h." + digits(2) + "m",
-                               digits(8) + "km", "K=" + digits(4) + "." + d + "°"})},
+      {"Label140", widest(fm, {digits(9) + "h/" + digits(2) + "m", digits(6) + "h." + digits(2) + "m", digits(8) + "km",
+                               "K=" + digits(4) + "." + d + "°"})},
       {"Label141", widest(fm, {digits(8) + "km/" + digits(3) + "m", digits(8) + "km"})},
       {"Label142", widest(fm, {digits(3) + "stC", "-" + digits(2) + "stC"})},
       {"Label143", digits(4) + "." + d + "l/h"},
@@ -181,8 +181,8 @@ std::vector<WidestValue> widestValues(const QFontMetrics& fm) {
       {"Label144", digits(6) + "kg"},
       {"Label153", digits(6) + "kg"},
   };
-  for (const char* flag : {"Label154", "Label155", "Label156", "Label157", "Label158", "Label159", "Label160",
-                           "Label169"})
+  for (const char* flag :
+       {"Label154", "Label155", "Label156", "Label157", "Label158", "Label159", "Label160", "Label169"})
     v.push_back({flag, widest(fm, flags)});
   return v;
 }
@@ -290,8 +290,8 @@ void resizeTo(MonitorWindow& w, int width) {
 
 // The identification of a unit of a model (the text layout a unit sends).
 std::string identityText(char model, const char* firmware = "3.55") {
-  return std::string("RE-600:") + firmware + ":+48600000000:100000:DEMO MODE!! DEMO MODE!!!:44701020501010000" +
-         model + ":4:029344:0000B5A6:123456789012345:O02m26001:S1234567890123456789F:K0367S@:";
+  return std::string("RE-600:") + firmware + ":+48600000000:100000:DEMO MODE!! DEMO MODE!!!:44701020501010000" + model +
+         ":4:029344:0000B5A6:123456789012345:O02m26001:S1234567890123456789F:K0367S@:";
 }
 
 class MainWindowLayoutTest : public ::testing::Test {
@@ -316,8 +316,8 @@ TEST_F(MainWindowLayoutTest, WidestValuesFitEveryLabelOfTheColumnsAtEveryWidth) 
   for (int width : {740, 973, 1200}) {
     SCOPED_TRACE("window width " + std::to_string(width));
     resizeTo(w, width);
-    const auto main = clippedTexts(w, {"Panel3", "Panel2", "Panel4", "Panel1", "Panel6", "Panel11", "Panel12",
-                                       "Panel14", "Panel8", "BitBtn3"});
+    const auto main = clippedTexts(
+        w, {"Panel3", "Panel2", "Panel4", "Panel1", "Panel6", "Panel11", "Panel12", "Panel14", "Panel8", "BitBtn3"});
     EXPECT_TRUE(main.empty()) << joined(main);
     // The CAN column is whole from the wide width on; below it, it is left out rather than cut.
     const auto can = clippedTexts(w, {"Panel16", "Panel10", "MobileEyePanel", "TachoPanel"});
@@ -361,8 +361,8 @@ TEST_F(MainWindowLayoutTest, ServiceControlsOfTheBottomLineAreWholeAtTheNarrowWi
     EXPECT_GE(w.widget("ComboCmdButton")->width(), 100);
     EXPECT_GE(w.widget("ComboBox1")->width(), 100);
     // The order of the line stays: each control right of (or below) the one before it.
-    const char* order[] = {"ServiceModemButton", "ServiceGpsButton", "ServiceNoneButton", "DbButton", "ComboBox1",
-                           "ModemResetButton", "TcpEndButton", "SleepButton", "ComboCmdButton", "CmButton"};
+    const char* order[] = {"ServiceModemButton", "ServiceGpsButton", "ServiceNoneButton", "DbButton",       "ComboBox1",
+                           "ModemResetButton",   "TcpEndButton",     "SleepButton",       "ComboCmdButton", "CmButton"};
     for (size_t i = 1; i < std::size(order); ++i) {
       const QRect a = shownRect(w.widget(order[i - 1]), window), b = shownRect(w.widget(order[i]), window);
       EXPECT_TRUE(b.left() >= a.right() || b.top() >= a.bottom()) << order[i - 1] << " before " << order[i];
@@ -406,11 +406,11 @@ TEST_F(MainWindowLayoutTest, SimpleViewOfModelSKeepsEachLampUnderItsOwnCaption) 
       ++shown;
       const qsizetype at = text.indexOf(QLatin1String(captions[i]));
       ASSERT_GE(at, 0) << captions[i];
-      const int captionCentre = textLeft + fm.horizontalAdvance(text.left(at)) +
-                                fm.horizontalAdvance(QLatin1String(captions[i])) / 2;
+      const int captionCentre =
+          textLeft + fm.horizontalAdvance(text.left(at)) + fm.horizontalAdvance(QLatin1String(captions[i])) / 2;
       const int lampCentre = lamp->mapTo(w.form.get(), QPoint(lamp->width() / 2, 0)).x();
-      EXPECT_LE(std::abs(lampCentre - captionCentre), fm.horizontalAdvance('W')) << lamps[i] << " under "
-                                                                                  << captions[i];
+      EXPECT_LE(std::abs(lampCentre - captionCentre), fm.horizontalAdvance('W'))
+          << lamps[i] << " under " << captions[i];
     }
     EXPECT_EQ(shown, model == 'A' ? 6 : 3);
   }
@@ -534,9 +534,11 @@ TEST_F(MainWindowLayoutTest, LayoutTestsHoldAtDoubleScaling) {
   EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   // The scaled run did run the layout tests (a filter that matched nothing would pass too).
-  for (const char* test : {"WidestValuesFitEveryLabelOfTheColumnsAtEveryWidth", "ServiceControlsOfTheBottomLineAreWholeAtTheNarrowWidth",
-                           "SimpleViewOfModelSKeepsEachLampUnderItsOwnCaption"})
-    EXPECT_TRUE(output.contains(QByteArray("[       OK ] MainWindowLayoutTest.") + test)) << test << "\n" << output.toStdString();
+  for (const char* test :
+       {"WidestValuesFitEveryLabelOfTheColumnsAtEveryWidth", "ServiceControlsOfTheBottomLineAreWholeAtTheNarrowWidth",
+        "SimpleViewOfModelSKeepsEachLampUnderItsOwnCaption"})
+    EXPECT_TRUE(output.contains(QByteArray("[       OK ] MainWindowLayoutTest.") + test)) << test << "\n"
+                                                                                          << output.toStdString();
 }
 
 }  // namespace

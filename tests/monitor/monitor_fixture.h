@@ -87,7 +87,8 @@ class SimulatorOnPty {
     process_.setArguments(QStringList{"--pty"} + switches);
     process_.start();
     if (!process_.waitForStarted(3000)) return error = "vistrel-sim did not start", false;
-    if (!MonitorWindow::waitFor([&] { return process_.canReadLine(); }, 3000)) return error = "no pty path from vistrel-sim", false;
+    if (!MonitorWindow::waitFor([&] { return process_.canReadLine(); }, 3000))
+      return error = "no pty path from vistrel-sim", false;
     pty_ = QString::fromUtf8(process_.readLine()).trimmed();
     if (!pty_.startsWith("/dev/")) return error = "not a pty path: " + pty_.toStdString(), false;
     return true;

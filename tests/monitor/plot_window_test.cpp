@@ -1,8 +1,8 @@
 // The live plots fed by vistrel-sim over a pseudo-terminal: the samples follow the decoded status
 // frames, "Pauza" freezes the drawing while samples keep coming, "Eksport CSV..." writes them.
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <cmath>
 

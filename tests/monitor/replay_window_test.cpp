@@ -1,11 +1,11 @@
 // "Nagrywaj..." and "Odtwórz zapis..." in the main window: a session recorded from a unit and
 // replayed into the window shows the board "vistrel-cli decode" gives for the same capture, the
 // link bar names the replay and the command controls stay disabled until it ends.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>

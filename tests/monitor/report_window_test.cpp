@@ -2,6 +2,7 @@
 // preview, the required fields' colours and limits, the check on save with the focus on the first
 // empty field, the saved files with the screenshot at the main window's size; and end to end
 // against vistrel-sim: F5 before a configuration read starts the read, F5 after it saves a report.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -170,7 +170,8 @@ TEST_F(ReportWindowTest, FilledFieldsSaveTheFourFilesWithTheScreenshotAtTheWindo
             }),
             ReportOutcome::Written);
   const ReportPaths& p = generator.paths();
-  for (const std::string& f : {p.text, p.screenshot, p.systemLog, p.textLog}) EXPECT_TRUE(std::filesystem::exists(f)) << f;
+  for (const std::string& f : {p.text, p.screenshot, p.systemLog, p.textLog})
+    EXPECT_TRUE(std::filesystem::exists(f)) << f;
   EXPECT_EQ(verifyChecksumFile(test::readFileBytes(p.text)).status, ChecksumVerdict::Status::Match);
   const std::string text = test::readFileBytes(p.text);
   EXPECT_NE(text.find("; Silnik: wysoko"), std::string::npos);
@@ -202,7 +203,8 @@ class ReportSimulatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40"}, error)) << error;
+    ASSERT_TRUE(sim.start({"--model", "A", "--firmware", "3.55", "--serial", "654321", "--exit-after", "40"}, error))
+        << error;
     pty = sim.pty();
   }
   test::TempDir dir;
@@ -238,8 +240,13 @@ TEST_F(ReportSimulatorTest, F5FirstReadsTheConfigurationThenSavesTheReportUnderT
   QTimer::singleShot(0, report, [&] {
     opened = report->isVisible();
     auto field = [&](const char* name) { return report->findChild<QWidget*>(QString::fromLatin1(name)); };
-    for (auto [name, text] : {std::pair{kMake, "Iveco"}, {kModel, "Daily"}, {kVin, "ZCFC35A0005123456"},
-                              {kYear, "2020"}, {kCapacity, "90"}, {kMileage, "45000"}, {kFuelLevel, "75"},
+    for (auto [name, text] : {std::pair{kMake, "Iveco"},
+                              {kModel, "Daily"},
+                              {kVin, "ZCFC35A0005123456"},
+                              {kYear, "2020"},
+                              {kCapacity, "90"},
+                              {kMileage, "45000"},
+                              {kFuelLevel, "75"},
                               {kCanPlace, "OBD"}}) {
       QTest::keyClicks(field(name), text);
     }

@@ -1,10 +1,10 @@
 // End to end: the main window connects to vistrel-sim over a pseudo-terminal and shows the
 // simulated unit's identity and live values.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "monitor/monitor_fixture.h"
 #include "widgets/framed_label.h"
@@ -70,7 +70,8 @@ TEST_F(SimulatorE2eTest, SimpleViewJudgesTheSimulatedUnit) {
   QTest::mouseClick(w.widget<QPushButton>("BitBtn3"), Qt::LeftButton);
   w.session->connectPort(pty.toStdString());
   auto text = [&](const char* name) { return w.widget<FramedLabel>(name)->text(); };
-  ASSERT_TRUE(MonitorWindow::waitFor([&] { return text("Simple_Link") == "OK" && !text("Simple_Gps").isEmpty(); }, 8000))
+  ASSERT_TRUE(
+      MonitorWindow::waitFor([&] { return text("Simple_Link") == "OK" && !text("Simple_Gps").isEmpty(); }, 8000))
       << text("Simple_Link").toStdString();
   EXPECT_TRUE(text("Simple_Gps").startsWith("OK Fix : satelit=")) << text("Simple_Gps").toStdString();
   EXPECT_TRUE(text("Simple_Power").startsWith("OK  : 14.")) << text("Simple_Power").toStdString();

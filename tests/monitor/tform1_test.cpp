@@ -1,5 +1,6 @@
 // The main window on the offscreen platform: hotkeys, the width button, adaptation to the
 // identified unit, the side memo and the persisted settings, checked on the real widgets.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,7 +8,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -25,9 +25,8 @@ using test::TempDir;
 // serial at 25-30, the extension field after ":A".
 std::string identityText(char model, const char* firmware = "3.00", const std::string& extension = ":0000B5A6",
                          const char* serial = "100000") {
-  return std::string("RE-600:") + firmware + ":+48600000000:" + serial +
-         ":DEMO MODE!! DEMO MODE!!!:44701020501010000" + model + ":4:029344" + extension +
-         ":123456789012345:O02m26001:S1234567890123456789F:K0367S@:";
+  return std::string("RE-600:") + firmware + ":+48600000000:" + serial + ":DEMO MODE!! DEMO MODE!!!:44701020501010000" +
+         model + ":4:029344" + extension + ":123456789012345:O02m26001:S1234567890123456789F:K0367S@:";
 }
 
 // Counts the key presses that reach a widget.
@@ -104,7 +103,7 @@ TEST_F(TForm1Test, F8AndF9OpenTheirWindowsOnlyWhileTheirButtonsAreEnabledAndF9On
   QTest::keyClick(w.form.get(), Qt::Key_F8);
   QTest::keyClick(w.form.get(), Qt::Key_F9);
   EXPECT_EQ(calibration, 1);
-  EXPECT_EQ(configuration, 0);  // no unit has identified itself yet
+  EXPECT_EQ(configuration, 0);       // no unit has identified itself yet
   w.session->connectPort("VO-660");  // a demonstration identifies itself at once
   w.settle();
   QTest::keyClick(w.form.get(), Qt::Key_F9);
@@ -150,7 +149,7 @@ TEST_F(TForm1Test, LayoutFitsTheNarrowAndWideWidths) {
 
 TEST_F(TForm1Test, IdentificationOfModelSHidesInputs2To4AndTheCounterAndModelAShowsThem) {
   MonitorWindow w(settings);
-  const char* hidden[] = {"Shape6", "Shape7", "Shape8", "Label7", "Label8", "Label9", "Label77",
+  const char* hidden[] = {"Shape6",  "Shape7",  "Shape8",   "Label7",     "Label8",    "Label9",  "Label77",
                           "Label78", "Label79", "Label193", "Simple_Cnt", "Simple_A2", "Label104"};
   w.session->link().identification().HandleIdentification(identityText('S'));
   w.settle();
@@ -182,7 +181,8 @@ TEST_F(TForm1Test, ExtensionCode35ShowsTheJ1708Controls) {
   w.session->link().identification().HandleIdentification(identityText('A', "3.00", ":A1:00000035"));
   w.settle();
   ASSERT_EQ(w.session->identity().extensionCode, 0x35);
-  for (const char* name : {"J1708_Panel", "Simple_J1708", "J1708_Bevel", "J1708_Text"}) EXPECT_TRUE(w.shown(name)) << name;
+  for (const char* name : {"J1708_Panel", "Simple_J1708", "J1708_Bevel", "J1708_Text"})
+    EXPECT_TRUE(w.shown(name)) << name;
 }
 
 TEST_F(TForm1Test, DriverAnswerInTheDetailedViewLeavesTheSideMemoHidden) {

@@ -32,7 +32,8 @@ TEST(ReportFile, PathsCarryTheSerialAndTheTimeStampInThePerUnitDirectory) {
     const char* workDir;
     const char* directory;
   };
-  for (const Case& c : {Case{"", "GPS_123456"}, Case{"/praca", "/praca/GPS_123456"}, Case{"/praca/", "/praca/GPS_123456"}}) {
+  for (const Case& c :
+       {Case{"", "GPS_123456"}, Case{"/praca", "/praca/GPS_123456"}, Case{"/praca/", "/praca/GPS_123456"}}) {
     const ReportPaths p = reportPaths(c.workDir, "123456", t);
     EXPECT_EQ(p.directory, c.directory);
     const std::string base = std::string(c.directory) + "/GPS123456_20260105_070809";

@@ -8,9 +8,9 @@
 
 #include "common/board.h"
 #include "link/console.h"
-#include "session/main_controls.h"
 #include "report/report_generator.h"
 #include "report/report_text.h"
+#include "session/main_controls.h"
 
 namespace vistrel::test {
 
@@ -78,8 +78,9 @@ inline ReportContext sampleContext() {
   c.modelLetter = 'G';
   c.localTime = CivilTime{2026, 12, 12, 20, 7, 3};
   c.driverKeyRead = true;
-  c.configSummary = " *  IN1: Type=24H, inv=TAK,  Filtr 125ms= x8\r\n *  AIN2:    Filtr=FiItr standardowy\r\n\r\n"
-                    " *  Expander wylaczony";
+  c.configSummary =
+      " *  IN1: Type=24H, inv=TAK,  Filtr 125ms= x8\r\n *  AIN2:    Filtr=FiItr standardowy\r\n\r\n"
+      " *  Expander wylaczony";
   return c;
 }
 
@@ -104,7 +105,8 @@ inline uint16_t bitwiseCrc16(std::string_view bytes) {
   uint16_t crc = 0xFFFF;
   for (unsigned char b : bytes) {
     crc ^= b;
-    for (int i = 0; i < 8; ++i) crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
+    for (int i = 0; i < 8; ++i)
+      crc = (crc & 1) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001) : static_cast<uint16_t>(crc >> 1);
   }
   return crc;
 }

@@ -76,8 +76,10 @@ TEST_F(FormFixture, SaveChecksInTheProductOrderAndNamesTheFirstEmptyField) {
   const char* order[] = {kMake, kModel, kVin, kEngine, kMileage, kYear, kCapacity, kFuelLevel, kCanPlace};
   for (const char* expected : order) {
     EXPECT_EQ(form.saveClicked(), expected);
-    if (expected == std::string_view(kEngine)) chooseEngine(0);
-    else set(expected, " ");  // a field of blanks counts as filled
+    if (expected == std::string_view(kEngine))
+      chooseEngine(0);
+    else
+      set(expected, " ");  // a field of blanks counts as filled
   }
   EXPECT_EQ(form.saveClicked(), "");
   ASSERT_EQ(messages.requests.size(), std::size(order));

@@ -8,8 +8,8 @@
 
 #include "link/console.h"
 #include "report/report_controls.h"
-#include "report/report_generator.h"
 #include "report/report_fixture.h"
+#include "report/report_generator.h"
 #include "report/report_verify.h"
 #include "support/temp_dir.h"
 
@@ -37,8 +37,13 @@ struct FakeWindow : ReportWindow {
     if (choice == Choice::Cancel) return choice;
     Board& b = form->board();
     const VehicleDetails v = test::sampleVehicle();
-    for (auto [name, text] : {std::pair{kMake, v.make}, {kModel, v.model}, {kVin, v.vin}, {kYear, v.year},
-                              {kCapacity, v.tankCapacity}, {kMileage, v.mileage}, {kFuelLevel, v.fuelLevel},
+    for (auto [name, text] : {std::pair{kMake, v.make},
+                              {kModel, v.model},
+                              {kVin, v.vin},
+                              {kYear, v.year},
+                              {kCapacity, v.tankCapacity},
+                              {kMileage, v.mileage},
+                              {kFuelLevel, v.fuelLevel},
                               {kCanPlace, v.canPlace}}) {
       b.setText(b.handle(name), text);
     }
@@ -130,15 +135,16 @@ TEST_F(GeneratorFixture, CancelWritesNothingNotEvenTheScreenshot) {
 TEST_F(GeneratorFixture, SaveWritesTheFourFilesUnderThePerUnitDirectory) {
   EXPECT_EQ(generator.BitBtn1Click(), ReportOutcome::Written);
   const std::string dir = work.path() + "/GPS_123456";
-  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"GPS123456_20261212_200703.SystLog.log",
-                                                    "GPS123456_20261212_200703.TextLog.log",
-                                                    "GPS123456_20261212_200703.raport.jpg",
-                                                    "GPS123456_20261212_200703.raport.txt"}));
+  EXPECT_EQ(filesIn(dir),
+            (std::vector<std::string>{"GPS123456_20261212_200703.SystLog.log", "GPS123456_20261212_200703.TextLog.log",
+                                      "GPS123456_20261212_200703.raport.jpg", "GPS123456_20261212_200703.raport.txt"}));
   const std::string report = test::readFileBytes(dir + "/GPS123456_20261212_200703.raport.txt");
   EXPECT_EQ(verifyChecksumFile(report).status, ChecksumVerdict::Status::Match);
   EXPECT_NE(report.find(";Plik: " + dir + "/GPS123456_20261212_200703.raport.jpg\r\n\r\n"), std::string::npos);
   EXPECT_NE(report.find("; Silnik: benzynowy\r\n"), std::string::npos);
-  EXPECT_NE(report.find("; Miejsce CAN: Z\xB3\xB9" "cze OBD\r\n"), std::string::npos);
+  EXPECT_NE(report.find("; Miejsce CAN: Z\xB3\xB9"
+                        "cze OBD\r\n"),
+            std::string::npos);
   EXPECT_EQ(test::readFileBytes(dir + "/GPS123456_20261212_200703.SystLog.log"), "zdarzenie 1\r\n\r");
   const RgbImage jpeg = decodeJpeg([&] {
     const std::string b = test::readFileBytes(dir + "/GPS123456_20261212_200703.raport.jpg");

@@ -38,8 +38,8 @@ TEST(ReportMail, ThreeBlankLinesInTheReportGiveOneEncodedLineFeed) {
 }
 
 TEST(ReportMail, LinkNamesTheDeskTheSerialAndTheIdentification) {
-  const MailLink m = reportMailLink("raporty@vistrel.example", "123456",
-                                    "QT-600:3.55:486001002003:123456:Ciężarówka", {"Raport 1.\n"});
+  const MailLink m = reportMailLink("raporty@vistrel.example", "123456", "QT-600:3.55:486001002003:123456:Ciężarówka",
+                                    {"Raport 1.\n"});
   EXPECT_FALSE(m.cut);
   EXPECT_EQ(m.link,
             "mailto:raporty@vistrel.example?subject=SN:%20123456%20-%20Raport%20z%20%20instalacji%20pojazdu%20"

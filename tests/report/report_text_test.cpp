@@ -2,8 +2,8 @@
 // in the file, the entries that depend on the unit and its panels, and the multi-line sources.
 #include <gtest/gtest.h>
 
-#include "report/report_text.h"
 #include "report/report_fixture.h"
+#include "report/report_text.h"
 
 namespace vistrel {
 namespace {
@@ -23,11 +23,13 @@ TEST(ReportText, FullReportOfAUnitWithEveryPanelGivesTheseLines) {
       ";Plik: /praca/GPS_123456/GPS123456_20261212_200703.raport.txt\n"
       ";Plik: /praca/GPS_123456/GPS123456_20261212_200703.raport.jpg\n\n"
       ";GPS Vistrel v 5.46   (b.012  Baza testowa)\n\n"
-      "; ; OPER=warsztat-3\n" + sep +
+      "; ; OPER=warsztat-3\n" +
+      sep +
       ";Raport z instalacji dla urzadzenia:\n"
       "QT-600:3.55:486001002003:123456:Ciężarówka 7:HW01234567C5000000G:A0000035\n"
       "; Data: 2026-12-12   20:07:03\n"
-      "; SN=123456\n" + sep +
+      "; SN=123456\n" +
+      sep +
       "ZAPLON:ON, UZBROJENIE:OFF\n"
       "WEJSCIA:IN1=0V IN2=+V IN3=0V IN4=+V\n"
       "LICZNIK=1234\n"
@@ -40,7 +42,8 @@ TEST(ReportText, FullReportOfAUnitWithEveryPanelGivesTheseLines) {
       "UTC=19:07.03  2026-12-12,     (lokalny=2026-12-12   20:07:03)\n"
       "GPS: stan=FIX, power=ON, sat=9, hdop=1, UTC diff=+0d00h00m02s\n"
       "\n"
-      "\nCAN=dane odbierane, type= Transit 2.2 (0201FF00)CAN: przebieg=123456km, calkowite zuzycie paliwa=4567L, poziom paliwa=55%\n"
+      "\nCAN=dane odbierane, type= Transit 2.2 (0201FF00)CAN: przebieg=123456km, calkowite zuzycie paliwa=4567L, "
+      "poziom paliwa=55%\n"
       "\n"
       "J1708: J1708 aktywne\n"
       "Tachograf: OK\n"
@@ -50,7 +53,8 @@ TEST(ReportText, FullReportOfAUnitWithEveryPanelGivesTheseLines) {
       "CPU Vcc=3.30V\n"
       "CZAS od resetu=2d04h11m09s\n"
       "LOGER: Kolejka zdarzen:=0\n"
-      "INDEKSY: 00001234-00001200\n" + sep +
+      "INDEKSY: 00001234-00001200\n" +
+      sep +
       " *  IN1: Type=24H, inv=TAK,  Filtr 125ms= x8\n"
       " *  AIN2:    Filtr=FiItr standardowy\n"
       "\n"
@@ -133,11 +137,8 @@ TEST(ReportText, MultiLineSourcesEndEachLineWithALineFeed) {
     const char* summary;
     ReportEntries expected;
   };
-  for (const Case& c : {Case{"", {}},
-                        Case{"a", {"a\n"}},
-                        Case{"a\r\nb\r\n", {"a\n", "b\n"}},
-                        Case{"a\r\n\r\nb", {"a\n", "\n", "b\n"}},
-                        Case{"a\r\nb\r\n\r\n", {"a\n", "b\n", "\n"}}}) {
+  for (const Case& c : {Case{"", {}}, Case{"a", {"a\n"}}, Case{"a\r\nb\r\n", {"a\n", "b\n"}},
+                        Case{"a\r\n\r\nb", {"a\n", "\n", "b\n"}}, Case{"a\r\nb\r\n\r\n", {"a\n", "b\n", "\n"}}}) {
     EXPECT_EQ(summaryEntries(c.summary), c.expected) << c.summary;
   }
   EXPECT_EQ(splitMultiLine("; Miejsce CAN: ", "OBD\r\nzielony\nbialy\r\rpin 6", "\n\n"),
@@ -147,11 +148,12 @@ TEST(ReportText, MultiLineSourcesEndEachLineWithALineFeed) {
 TEST(ReportText, VehicleEntriesInTheirOrderWithTheCanPlaceOnlyWhenShown) {
   VehicleDetails v = test::sampleVehicle();
   v.extra = "raz\ndwa";
-  EXPECT_EQ(BuildVehicleEntries(v),
-            (ReportEntries{"\n; Marka: Škoda\n", "; Model: Octavia\n", "; VIN: TMBJJ7NE0F0123456\n", "; Rocznik: 2015\n",
-                           "; Silnik: wysokoprężny\n", "; Pojemnosc baku: 50\n", "; Przebieg: 187000\n",
-                           "; Poziom paliwa: 40\n\n", "; Miejsce CAN: Złącze OBD\n", "CAN-H zielony, CAN-L biały\n", "\n",
-                           "piny 6 i 14\n\n", "; Informacje dodatkowe: raz dwa\n\n"}));
+  EXPECT_EQ(
+      BuildVehicleEntries(v),
+      (ReportEntries{"\n; Marka: Škoda\n", "; Model: Octavia\n", "; VIN: TMBJJ7NE0F0123456\n", "; Rocznik: 2015\n",
+                     "; Silnik: wysokoprężny\n", "; Pojemnosc baku: 50\n", "; Przebieg: 187000\n",
+                     "; Poziom paliwa: 40\n\n", "; Miejsce CAN: Złącze OBD\n", "CAN-H zielony, CAN-L biały\n", "\n",
+                     "piny 6 i 14\n\n", "; Informacje dodatkowe: raz dwa\n\n"}));
   v.canPlaceShown = false;
   const ReportEntries e = BuildVehicleEntries(v);
   ASSERT_EQ(e.size(), 9u);

@@ -113,10 +113,12 @@ std::string calibrationFile(const std::string& remarks, const std::string& row2)
       "; Zasilanie=12.5V\n"
       "; Calkowita ilosc paliwa = 10L\n"
       "; Ilosc pomiarow = 2\n"
-      "; Uwagi: " + remarks + "\n"
+      "; Uwagi: " +
+      remarks +
+      "\n"
       ";POMIARY: INDEKS,PALIWO,NAPIECIE1,NAPIECIE2,RS485[1],RS485[2]\n"
-      "01,0,1.00, , , \n" + row2 +
-      ";>Suma kontrolna =0000C118\n";
+      "01,0,1.00, , , \n" +
+      row2 + ";>Suma kontrolna =0000C118\n";
   return toTextMode(text);
 }
 
@@ -140,7 +142,8 @@ TEST(ReportVerify, CalibrationFileAsTheCalibrationWindowWritesItMatches) {
   rows[1].fuel = 10;
   rows[1].readings[0] = "2.00";
   CalibrationFileHeader header{"QT-600:3.55", "123456", {true, false, false, false}, "Zasilanie=12.5V", "10", "uwagi"};
-  const CalibrationFileResult written = writeCalibrationFile(dir.path(), header, rows, CivilTime{2016, 7, 5, 14, 30, 12});
+  const CalibrationFileResult written =
+      writeCalibrationFile(dir.path(), header, rows, CivilTime{2016, 7, 5, 14, 30, 12});
   ASSERT_TRUE(written.written);
   const ChecksumVerdict v = verifyChecksumFile(test::readFileBytes(written.path));
   EXPECT_EQ(v.status, ChecksumVerdict::Status::Match);
@@ -148,7 +151,8 @@ TEST(ReportVerify, CalibrationFileAsTheCalibrationWindowWritesItMatches) {
 }
 
 TEST(ReportVerify, FilesWithoutASumLineAreNotOurs) {
-  for (const char* bytes : {"", "\r\n", "hello\r\n", ">Suma kontrolna =0000XYZ1\r\n", ">Suma kontrolna =000000011\r\n"}) {
+  for (const char* bytes :
+       {"", "\r\n", "hello\r\n", ">Suma kontrolna =0000XYZ1\r\n", ">Suma kontrolna =000000011\r\n"}) {
     EXPECT_EQ(verifyChecksumFile(bytes).status, ChecksumVerdict::Status::NoSumLine) << bytes;
   }
   EXPECT_EQ(fromTextMode("a\r\r\nb\rc\r\n"), "a\r\nb\rc\n");

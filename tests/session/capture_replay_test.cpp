@@ -3,8 +3,8 @@
 // replay leaves is the board the captured bytes give when decoded in one go.
 #include "session/capture_replay.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <fstream>
 #include <iterator>

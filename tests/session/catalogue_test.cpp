@@ -45,7 +45,8 @@ TEST(Catalogues, TheSessionsBoardsHoldExactlyTheirCatalogues) {
   EXPECT_TRUE(session.linkBoard().strict());
   EXPECT_EQ(session.mainBoard().size(), mainCatalogue().controls.size());
   EXPECT_EQ(session.linkBoard().size(), linkCatalogue().controls.size());
-  for (const ControlSpec& spec : mainCatalogue().controls) EXPECT_TRUE(session.mainBoard().contains(spec.name)) << spec.name;
+  for (const ControlSpec& spec : mainCatalogue().controls)
+    EXPECT_TRUE(session.mainBoard().contains(spec.name)) << spec.name;
   // Captions and hints come from the catalogue, on whichever board keeps the control.
   EXPECT_EQ(session.mainBoard().get(main_controls::kCanSpeedCaption).text, "Speed:");
   EXPECT_EQ(session.linkBoard().get(link_controls::kLogToFile).text, "Do pliku");

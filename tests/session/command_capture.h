@@ -15,7 +15,7 @@ struct SentToUnit {
   std::vector<std::string> commands;  // texts of the command frames, in order
   std::vector<std::string> raws;      // raw service commands, from "vbrk" to the zero byte
   int polls = 0;
-  std::string junk;                   // bytes that belong to none of these
+  std::string junk;  // bytes that belong to none of these
 };
 
 inline SentToUnit cutSentBytes(const std::vector<uint8_t>& b) {
@@ -27,7 +27,8 @@ inline SentToUnit cutSentBytes(const std::vector<uint8_t>& b) {
       const size_t length = static_cast<uint16_t>(~code) >> 4;
       if (length >= 14 && i + length <= b.size() && b[i + length - 1] == 0x03) {
         if (b[i + 6] == 'X' && length >= 46) {
-          out.commands.emplace_back(b.begin() + static_cast<long>(i + 44), b.begin() + static_cast<long>(i + length - 2));
+          out.commands.emplace_back(b.begin() + static_cast<long>(i + 44),
+                                    b.begin() + static_cast<long>(i + length - 2));
         } else if (b[i + 6] == 'S' && b[i + 7] == 'N') {
           ++out.polls;
         }
@@ -35,7 +36,8 @@ inline SentToUnit cutSentBytes(const std::vector<uint8_t>& b) {
         continue;
       }
     }
-    if (b.size() - i >= 4 && std::string(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 4)) == "vbrk") {
+    if (b.size() - i >= 4 &&
+        std::string(b.begin() + static_cast<long>(i), b.begin() + static_cast<long>(i + 4)) == "vbrk") {
       size_t end = i;
       while (end < b.size() && b[end] != 0) ++end;
       if (end < b.size()) {

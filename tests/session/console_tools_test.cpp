@@ -76,8 +76,7 @@ TEST(RawBytes, DumpsChunksSixteenBytesALineOnlyWhileOn) {
   raw.setEnabled(true);
   raw.received(bytes);
   ASSERT_EQ(raw.console().lineCount(), 1u);
-  EXPECT_EQ(raw.console().lines()[0],
-            "00:01:01.001  05 41 0D 7F 20 FF" + std::string(10 * 3 + 2, ' ') + "|.A.. .|");
+  EXPECT_EQ(raw.console().lines()[0], "00:01:01.001  05 41 0D 7F 20 FF" + std::string(10 * 3 + 2, ' ') + "|.A.. .|");
 
   Bytes many(40, 0x30);
   raw.received(many);

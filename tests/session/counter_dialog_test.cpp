@@ -29,12 +29,12 @@ struct Case {
   int64_t current;
   bool showReset;
   CounterButton button;
-  std::optional<double> typed;   // what the user typed into the field
+  std::optional<double> typed;  // what the user typed into the field
   MessageAnswer answer;
   int result;
-  int64_t value;                 // value() afterwards
+  int64_t value;  // value() afterwards
   bool asked;
-  std::string logged;            // the text console line, empty: none
+  std::string logged;  // the text console line, empty: none
 };
 
 TEST(CounterDialogTest, ResultsQuestionsAndLogLines) {
@@ -43,15 +43,31 @@ TEST(CounterDialogTest, ResultsQuestionsAndLogLines) {
       {"set, confirmed", 40, true, CounterButton::Set, 1234, MessageAnswer::Ok, 1, 1234, true,
        "\r\nZAPIS: Licznik = 1234\n\r"},
       {"set, declined", 40, false, CounterButton::Set, 77, MessageAnswer::Cancel, 2, 77, true, ""},
-      {"reset, confirmed", 40, true, CounterButton::Reset, {}, MessageAnswer::Ok, 6, 40, true,
+      {"reset, confirmed",
+       40,
+       true,
+       CounterButton::Reset,
+       {},
+       MessageAnswer::Ok,
+       6,
+       40,
+       true,
        "\n\rSKASOWANIE: Licznik\n\r"},
       {"reset while hidden", 40, false, CounterButton::Reset, {}, MessageAnswer::Ok, 2, 40, false, ""},
       {"value above the range", 5, false, CounterButton::Set, 5e12, MessageAnswer::Ok, 1, kCounterMaximum, true,
        "\r\nZAPIS: Licznik = 1073741823\n\r"},
       {"negative value typed", 5, false, CounterButton::Set, -3, MessageAnswer::Ok, 1, 0, true,
        "\r\nZAPIS: Licznik = 0\n\r"},
-      {"value above the range shown", 9000000000, false, CounterButton::Cancel, {}, MessageAnswer::Ok, 2,
-       kCounterMaximum, false, ""},
+      {"value above the range shown",
+       9000000000,
+       false,
+       CounterButton::Cancel,
+       {},
+       MessageAnswer::Ok,
+       2,
+       kCounterMaximum,
+       false,
+       ""},
   };
   for (const Case& c : cases) {
     RecordingMessageSink messages;

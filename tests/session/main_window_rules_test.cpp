@@ -36,10 +36,10 @@ class MainWindowRulesTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowRulesTest, ModelSHidesInputs2To4AndTheCounterAndModelAShowsThemAgain) {
-  const char* hiddenForS[] = {"Shape6", "Shape7", "Shape8", "Label7", "Label8", "Label9", "Label77", "Label78",
-                              "Label79", "Simple_A1", "Simple_A2", "Label102", "Label104", "ShowAsTempIn2",
-                              "Label193", "Simple_Cnt", "SCapCnt", "Shape2", "Label73", "Label3", "We2Shape",
-                              "We3Shape", "We4Shape", "Simple_Sabot"};
+  const char* hiddenForS[] = {"Shape6",   "Shape7",        "Shape8",   "Label7",     "Label8",    "Label9",
+                              "Label77",  "Label78",       "Label79",  "Simple_A1",  "Simple_A2", "Label102",
+                              "Label104", "ShowAsTempIn2", "Label193", "Simple_Cnt", "SCapCnt",   "Shape2",
+                              "Label73",  "Label3",        "We2Shape", "We3Shape",   "We4Shape",  "Simple_Sabot"};
   rules.AdaptToUnit(unit('S', 0x300));
   for (const char* name : hiddenForS) EXPECT_FALSE(visible(name)) << name;
   EXPECT_EQ(board.get("Label208").tag, 1);
@@ -82,7 +82,8 @@ TEST_F(MainWindowRulesTest, AccessoryPanelsFollowModelAndFirmware) {
 
 TEST_F(MainWindowRulesTest, J1708ControlsForExtension35OrTruckModels) {
   rules.AdaptToUnit(unit('A', 0x345, '5', 0x35));
-  for (const char* name : {"J1708_Panel", "Simple_J1708", "J1708_Bevel", "J1708_Text"}) EXPECT_TRUE(visible(name)) << name;
+  for (const char* name : {"J1708_Panel", "Simple_J1708", "J1708_Bevel", "J1708_Text"})
+    EXPECT_TRUE(visible(name)) << name;
   board.edit("J1708_Led").tag = 6;
   board.edit("J1708_Led").background = colours::kLime;
   board.edit("Simple_J1708").text = "J1708-Dane Ok";

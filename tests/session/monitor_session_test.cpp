@@ -2,8 +2,8 @@
 // demonstration units adapting the panels, the side memo and the persisted settings.
 #include "session/monitor_session.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <string>
 #include <vector>

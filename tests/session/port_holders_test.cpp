@@ -59,7 +59,10 @@ TEST(PortHolders, LinesNameTheHolderAndTheUdevRemedy) {
     std::vector<std::string> hasNot;
   } cases[] = {
       {{{4410, "minicom"}}, true, {"zajęty przez: minicom (pid 4410). Zamknij"}, {"ModemManager"}},
-      {{{812, "ModemManager"}}, true, {"ModemManager (pid 812)", "70-vistrel.rules", "systemctl stop ModemManager"}, {"może być"}},
+      {{{812, "ModemManager"}},
+       true,
+       {"ModemManager (pid 812)", "70-vistrel.rules", "systemctl stop ModemManager"},
+       {"może być"}},
       {{}, true, {"może być zajęty przez ModemManager", "70-vistrel.rules"}, {"pid"}},
       {{}, false, {}, {}},
   };

@@ -3,9 +3,9 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -49,8 +49,10 @@ class ServiceCommandsTest : public ::testing::Test {
     while (t.elapsed() < 300) {
       char buf[512];
       const ssize_t n = ::read(master_, buf, sizeof buf);
-      if (n > 0) out.append(buf, static_cast<size_t>(n));
-      else if (!out.empty()) break;
+      if (n > 0)
+        out.append(buf, static_cast<size_t>(n));
+      else if (!out.empty())
+        break;
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return out;

@@ -2,8 +2,8 @@
 // exactly what the unit sent and decodes to the same board; a replay is paced by the refresh
 // ticks, shows itself on the link bar, keeps every control that would talk to a unit disabled and
 // gives everything back when it ends, cleanly or at damage.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include <fstream>
 #include <iterator>

@@ -88,8 +88,8 @@ TEST_F(SimpleViewTest, SilentUnitIsPolledOnTheSeventhQuietTickAndJudgedSilentOnT
 
 TEST_F(SimpleViewTest, SilenceGreysTheVerdictsOutsideTheResetListAndTheNextFrameGivesThemBack) {
   // Verdicts the accessory decoders keep green while the unit talks.
-  const char* others[] = {"Simply_EcoDrive", "Simple_CanCar", "Simple_J1708", "MobileEyeStatus",
-                          "MobileEyeStatus2", "TachoLabel2", "TachoNrRej2"};
+  const char* others[] = {"Simply_EcoDrive",  "Simple_CanCar", "Simple_J1708", "MobileEyeStatus",
+                          "MobileEyeStatus2", "TachoLabel2",   "TachoNrRej2"};
   for (const char* name : others) ShowSimple(board, board.handle(name), "OK", kGreen);
   ShowSimple(board, board.handle("Simply_EcoDrive"), "OK (90st)", kGreen);
   ShowSimple(board, board.handle("TachoLabel2"), "Połączony", kGreen);
@@ -129,9 +129,9 @@ TEST_F(SimpleViewTest, UnitClockIsJudgedAgainstUtcWithin4200Seconds) {
     const char* prefix;
     Colour colour;
   };
-  for (const Case& k : {Case{4200, "OK     ", kGreen}, Case{4201, "NIEAKTUALNY    ", kRed},
-                        Case{-4200, "OK     ", kGreen}, Case{-4201, "NIEAKTUALNY    ", kRed},
-                        Case{0, "OK     ", kGreen}}) {
+  for (const Case& k :
+       {Case{4200, "OK     ", kGreen}, Case{4201, "NIEAKTUALNY    ", kRed}, Case{-4200, "OK     ", kGreen},
+        Case{-4201, "NIEAKTUALNY    ", kRed}, Case{0, "OK     ", kGreen}}) {
     clock.unix = kUnitEpochUnix + snapshot.recordTime + k.unitBehind;
     freshTick();
     const std::string expected = std::string(k.prefix) + c("Label51").text + "   2015-11-05";
@@ -179,7 +179,7 @@ TEST_F(SimpleViewTest, GsmLineFollowsModemStateSignalAndServerAcknowledgements) 
   };
   const Case cases[] = {
       {8, 50, 0, 1, true, "GPRS  Słaby sygnał 50%", kYellow},  // CSQ 16: weak
-      {8, 53, 0, 1, true, "OK   GPRS  sygnał 53%", kGreen},     // CSQ 17: not weak
+      {8, 53, 0, 1, true, "OK   GPRS  sygnał 53%", kGreen},    // CSQ 17: not weak
       {8, 53, 1, 1, true, "OK   GPRS SERWER  sygnał 53%", kGreen},
       {8, 53, 0, 3, true, "OK   GPRS SERVICE   sygnał 53%", kGreen},
       {7, 53, 0, 0, true, "GSM   sygnał 53% :gprs dostepny", kYellow},
@@ -212,8 +212,8 @@ TEST_F(SimpleViewTest, SupplyIsGoodOnlyInsideTheTwoBandsWithoutProtection) {
     int code;
     bool green;
   };
-  for (const Case& k : {Case{1200, false}, Case{1201, true}, Case{1499, true}, Case{1500, false},
-                        Case{2300, false}, Case{2301, true}, Case{3099, true}, Case{3100, false}}) {
+  for (const Case& k : {Case{1200, false}, Case{1201, true}, Case{1499, true}, Case{1500, false}, Case{2300, false},
+                        Case{2301, true}, Case{3099, true}, Case{3100, false}}) {
     snapshot.supplyCode = k.code;
     board.edit("Label12").text = strPrintf("%d.%dV", k.code / 100, k.code % 100);
     freshTick();

@@ -102,19 +102,31 @@ TEST_F(UnitCommandsTest, CommandsGoOutAsFramesAndShortenThePollWaitToTheirCap) {
       {"logistics 2", [](MonitorSession& s) { s.logisticClicked(2); }, 100, {"GPS:OLOGISTIC"}, 5},
       {"firmware update at 100", [](MonitorSession& s) { s.firmwareUpdateClicked(); }, 100, {update}, 10},
       {"firmware update at 7", [](MonitorSession& s) { s.firmwareUpdateClicked(); }, 7, {update}, 7},
-      {"modem reset", [](MonitorSession& s) { s.serviceButtonClicked(ServiceButton::ModemReset); }, 100, {"GPS:RESETMDM"}, 5},
+      {"modem reset",
+       [](MonitorSession& s) { s.serviceButtonClicked(ServiceButton::ModemReset); },
+       100,
+       {"GPS:RESETMDM"},
+       5},
       {"tcp end", [](MonitorSession& s) { s.serviceButtonClicked(ServiceButton::TcpEnd); }, 100, {"GPS:TCPEND"}, 5},
       {"sleep", [](MonitorSession& s) { s.serviceButtonClicked(ServiceButton::Sleep); }, 100, {"GPS:SLEEP"}, 5},
       {"tachograph test", [](MonitorSession& s) { s.tachographTestClicked(); }, 100, {"GPS:TCO=T"}, 5},
       {"tachograph data", [](MonitorSession& s) { s.tachographDataClicked(); }, 100, {"GPS:TCO=I"}, 5},
-      {"output on", [](MonitorSession& s) {
+      {"output on",
+       [](MonitorSession& s) {
          s.mainBoard().setBackground(s.mainBoard().handle(main_controls::kOutputLamp), colours::kRed);
          s.outClicked();
-       }, 100, {"GPS:TREL1=ON"}, 100},
-      {"output off", [](MonitorSession& s) {
+       },
+       100,
+       {"GPS:TREL1=ON"},
+       100},
+      {"output off",
+       [](MonitorSession& s) {
          s.mainBoard().setBackground(s.mainBoard().handle(main_controls::kOutputLamp), colours::kBlack);
          s.outClicked();
-       }, 100, {"GPS:TREL1=OFF"}, 100},
+       },
+       100,
+       {"GPS:TREL1=OFF"},
+       100},
   };
   for (const Case& c : cases) {
     setCountdown(c.before);
@@ -255,9 +267,11 @@ TEST_F(UnitCommandsTest, TotalFuelResetNeedsTwoConfirmationsAndSendsNoValue) {
   EXPECT_EQ(shownValue_, 0);
   EXPECT_TRUE(resetShown_);
   ASSERT_EQ(messages_.asked.size(), 2u);
-  EXPECT_EQ(messages_.asked[0].text, "UWAGA! Licznik: Całkowite zużycie paliwa [L]: zostanie zmieniony.\nPotwierdzasz operacje ?");
-  EXPECT_EQ(messages_.asked[1].text,
-            "UWAGA! Licznik globalnego zużycia paliwa w nadajniku zostanie zmieniony/skasowany.\nPotwierdzasz operacje ?");
+  EXPECT_EQ(messages_.asked[0].text,
+            "UWAGA! Licznik: Całkowite zużycie paliwa [L]: zostanie zmieniony.\nPotwierdzasz operacje ?");
+  EXPECT_EQ(
+      messages_.asked[1].text,
+      "UWAGA! Licznik globalnego zużycia paliwa w nadajniku zostanie zmieniony/skasowany.\nPotwierdzasz operacje ?");
   EXPECT_EQ(messages_.asked[1].caption, "UWAGA");
   EXPECT_EQ(messages_.asked[1].defaultAnswer, MessageAnswer::Cancel);
   EXPECT_TRUE(drainSent(pty_).commands.empty());
@@ -357,8 +371,10 @@ TEST_F(UnitCommandsTest, MapsOpenAtThePositionShownAndTheLinksComeFromTheHosts) 
             std::string(kDefaultMapServer) + "/maps?ll=52.2297000,-21.0122000&hl=pl&q=52.2297000,-21.0122000&z=14");
   EXPECT_EQ(session_->webAddress(WebLink::SecondMap),
             std::string(kDefaultSecondMapServer) + "/Mapa_Polski,1,-21.0122000,52.2297000");
-  EXPECT_EQ(session_->webAddress(WebLink::Download), std::string(kDefaultDownloadServer) + "/upload/Programy/Vistrel.rar");
-  EXPECT_EQ(session_->webAddress(WebLink::Database), std::string(kDefaultDownloadServer) + "/upload/Programy/CarBase.vdb2");
+  EXPECT_EQ(session_->webAddress(WebLink::Download),
+            std::string(kDefaultDownloadServer) + "/upload/Programy/Vistrel.rar");
+  EXPECT_EQ(session_->webAddress(WebLink::Database),
+            std::string(kDefaultDownloadServer) + "/upload/Programy/CarBase.vdb2");
   // A display text cannot smuggle anything into the address.
   board().setText(board().handle(main_controls::kLat), "52.1&q=x#y");
   EXPECT_EQ(session_->webAddress(WebLink::SecondMap).find('&'), std::string::npos);

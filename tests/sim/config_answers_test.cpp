@@ -72,7 +72,8 @@ TEST(SimConfigAnswers, TheProgramParsesEveryStageAsTheImageHoldsIt) {
         EXPECT_EQ(work.bytes[k.offset + i], read ? image[k.offset + i] : 0) << c.model << " " << k.name;
       }
     }
-    EXPECT_EQ(rpm, shapes[2] == ReadAnswerShape::Stage3WithRpm ? static_cast<int32_t>(u.unit->config().value("LIRP")) : -1);
+    EXPECT_EQ(rpm,
+              shapes[2] == ReadAnswerShape::Stage3WithRpm ? static_cast<int32_t>(u.unit->config().value("LIRP")) : -1);
   }
 }
 

@@ -22,12 +22,9 @@ const char* const kStage3 =
 std::string pattern(const KeyDef& k) {
   switch (k.syntax) {
     case KeySyntax::Dec8:
-    case KeySyntax::Dec16:
-      return "(0|[1-9][0-9]*)";
-    case KeySyntax::Bin8:
-      return "(0|1[01]{0,7})";
-    case KeySyntax::Hex:
-      return "'[0-9A-F]{" + std::to_string(2 * k.size) + "}'";
+    case KeySyntax::Dec16: return "(0|[1-9][0-9]*)";
+    case KeySyntax::Bin8: return "(0|1[01]{0,7})";
+    case KeySyntax::Hex: return "'[0-9A-F]{" + std::to_string(2 * k.size) + "}'";
   }
   return "";
 }
@@ -97,20 +94,20 @@ TEST(SimConfigImage, WriteAppliesEveryItem) {
 
 TEST(SimConfigImage, AMalformedItemRefusesTheWholeWrite) {
   const char* bad[] = {
-      "",                      // nothing to write
-      "TSW1=1,",               // empty item
-      "TSW1",                  // no value
-      "ABCD=1",                // unknown key
-      "TSW1=256",              // dec8 out of range
-      "LICF=65536",            // dec16 out of range
+      "",            // nothing to write
+      "TSW1=1,",     // empty item
+      "TSW1",        // no value
+      "ABCD=1",      // unknown key
+      "TSW1=256",    // dec8 out of range
+      "LICF=65536",  // dec16 out of range
       "TSW1=-1",
       "TSW1=1 ",
-      "DSZA=2",                // bin8 digit
-      "DSZA=111111111",        // nine bin8 digits
-      "CARI='0100FF'",         // too few hex digits
-      "CARI=0100FF00",         // no quotes
+      "DSZA=2",          // bin8 digit
+      "DSZA=111111111",  // nine bin8 digits
+      "CARI='0100FF'",   // too few hex digits
+      "CARI=0100FF00",   // no quotes
       "CARI='0100FG00'",
-      "CNCF.8=1",              // no bit 8 in one byte
+      "CNCF.8=1",  // no bit 8 in one byte
       "CNCF.7=2",
   };
   for (const char* items : bad) {

@@ -37,7 +37,8 @@ TEST(SimFrameWriter, FramesPassTheProgramsReceiver) {
     EXPECT_EQ(cap.frames[0].kind, c.kind);
     EXPECT_EQ(cap.frames[0].subkind, c.subkind);
     EXPECT_EQ(cap.frames[0].requestId, c.id);
-    EXPECT_EQ(cap.frames[0].payload, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(c.expectedPayload)));
+    EXPECT_EQ(cap.frames[0].payload,
+              std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(c.expectedPayload)));
     EXPECT_TRUE(cap.lines.empty());
   }
 }

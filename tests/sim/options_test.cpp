@@ -11,10 +11,12 @@ namespace vistrel::sim {
 namespace {
 
 TEST(SimOptions, EveryOptionLandsInItsField) {
-  const ParseResult r = parseSimArgs({"--pty", "--link", "/tmp/unit", "--rate", "4", "--refuse", "--stale-ids",
-                                      "--split", "--garbage", "--silence-after", "3", "--silence-for", "2",
-                                      "--corrupt", "5", "--hangup-after", "1.5", "--hangup-every", "7", "--seed",
-                                      "42", "--exit-after", "9", "--config-dump", "/tmp/dump", "--model", "R"});
+  const ParseResult r =
+      parseSimArgs({"--pty",       "--link",    "/tmp/unit", "--rate",          "4",   "--refuse",
+                    "--stale-ids", "--split",   "--garbage", "--silence-after", "3",   "--silence-for",
+                    "2",           "--corrupt", "5",         "--hangup-after",  "1.5", "--hangup-every",
+                    "7",           "--seed",    "42",        "--exit-after",    "9",   "--config-dump",
+                    "/tmp/dump",   "--model",   "R"});
   ASSERT_EQ(r.error, "");
   const SimOptions& o = r.options;
   EXPECT_TRUE(o.pty);

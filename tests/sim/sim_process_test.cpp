@@ -30,7 +30,10 @@ const QString kSim = QStringLiteral(VISTREL_BINARY_DIR "/vistrel-sim");
 class SimProcess {
  public:
   explicit SimProcess(QStringList args) {
-    args << "--exit-after" << "30" << "--seed" << "42";
+    args << "--exit-after"
+         << "30"
+         << "--seed"
+         << "42";
     QObject::connect(&p_, &QProcess::readyReadStandardOutput, [this] {
       out_ += p_.readAllStandardOutput().toStdString();
       size_t nl;
@@ -47,7 +50,9 @@ class SimProcess {
     if (!p_.waitForFinished(3000)) p_.kill();
     p_.waitForFinished(1000);
   }
-  bool waitLines(size_t n, int ms = 5000) { return waitUntil([&] { return lines.size() >= n; }, ms); }
+  bool waitLines(size_t n, int ms = 5000) {
+    return waitUntil([&] { return lines.size() >= n; }, ms);
+  }
   std::vector<std::string> lines;
 
  private:
@@ -75,7 +80,8 @@ class SlaveLine {
   bool readUntil(ReceiverCapture& cap, const std::function<bool()>& pred, int ms = 4000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!pred()) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
       if (left <= 0) return false;
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(std::min<long long>(left, 50))) < 0) return false;
@@ -161,7 +167,8 @@ TEST(SimProcess, HangupReopensTheLineBehindTheLink) {
     line.send(buildStatusPoll(11));
     ASSERT_TRUE(line.readUntil(cap, [&] { return cap.frames.size() >= 2; }));
     // The pulled cable: the slave reads end of line within the hang-up period.
-    EXPECT_FALSE(line.readUntil(cap, [] { return false; }, 4000));
+    EXPECT_FALSE(line.readUntil(
+        cap, [] { return false; }, 4000));
     EXPECT_TRUE(line.hungUp);
   }
   ASSERT_TRUE(sim.waitLines(2));
@@ -170,7 +177,8 @@ TEST(SimProcess, HangupReopensTheLineBehindTheLink) {
   ASSERT_TRUE(again.ok());
   ReceiverCapture cap;
   again.send(buildStatusPoll(12));
-  ASSERT_TRUE(again.readUntil(cap, [&] { return cap.frames.size() >= 2; }, 2000));
+  ASSERT_TRUE(again.readUntil(
+      cap, [&] { return cap.frames.size() >= 2; }, 2000));
   EXPECT_EQ(cap.frames[0].subkind, 'K');  // a new connection starts with the identification
   EXPECT_EQ(cap.frames[1].requestId, 12);
 }
@@ -182,12 +190,14 @@ TEST(SimProcess, SilenceEndsWhenItsTimeIsUp) {
   ASSERT_TRUE(line.ok());
   ReceiverCapture cap;
   line.send(buildStatusPoll(21));
-  EXPECT_FALSE(line.readUntil(cap, [&] { return !cap.frames.empty(); }, 300));
+  EXPECT_FALSE(line.readUntil(
+      cap, [&] { return !cap.frames.empty(); }, 300));
   // Keep polling; the unit speaks again after its silence.
   bool answered = false;
   for (int i = 0; i < 40 && !answered; ++i) {
     line.send(buildStatusPoll(static_cast<uint16_t>(22 + i)));
-    answered = line.readUntil(cap, [&] { return !cap.frames.empty(); }, 200);
+    answered = line.readUntil(
+        cap, [&] { return !cap.frames.empty(); }, 200);
   }
   EXPECT_TRUE(answered);
 }

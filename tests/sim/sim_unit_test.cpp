@@ -73,7 +73,8 @@ TEST(SimUnit, StatusFramesCycleThroughAllSixSubkindsWithTheUnitTime) {
   for (const auto& fr : f.rx.of('S')) {
     if (fr.subkind != 'K' && seen.find(fr.subkind) == std::string::npos) seen += fr.subkind;
     if (fr.subkind != 'K') {
-      const uint32_t t = fr.payload[44] | fr.payload[45] << 8 | fr.payload[46] << 16 | static_cast<uint32_t>(fr.payload[47]) << 24;
+      const uint32_t t =
+          fr.payload[44] | fr.payload[45] << 8 | fr.payload[46] << 16 | static_cast<uint32_t>(fr.payload[47]) << 24;
       EXPECT_EQ(t, 510502029u);  // 2016-03-05 14:07:09 as a unit timestamp
     }
   }

@@ -12,7 +12,9 @@ namespace vistrel::sim {
 namespace {
 
 uint32_t u16(const std::vector<uint8_t>& b, size_t o) { return b[o] | b[o + 1] << 8; }
-uint32_t u24(const std::vector<uint8_t>& b, size_t o) { return b[o] | b[o + 1] << 8 | static_cast<uint32_t>(b[o + 2]) << 16; }
+uint32_t u24(const std::vector<uint8_t>& b, size_t o) {
+  return b[o] | b[o + 1] << 8 | static_cast<uint32_t>(b[o + 2]) << 16;
+}
 uint32_t u32(const std::vector<uint8_t>& b, size_t o) { return u24(b, o) | static_cast<uint32_t>(b[o + 3]) << 24; }
 
 UnitProfile profileWith(uint32_t accessories, char model = 'A') {
@@ -27,14 +29,14 @@ UnitState drivingState() {
   s.ignition = true;
   s.armed = false;
   s.speed = 87;
-  s.course = 300;          // course bit 8 set
-  s.altitude = 112;        // 112 + 511 = 623 = 0x26F
-  s.satellites = 9;        // satellites bit 3 set
+  s.course = 300;    // course bit 8 set
+  s.altitude = 112;  // 112 + 511 = 623 = 0x26F
+  s.satellites = 9;  // satellites bit 3 set
   s.hdop = 7;
   s.latitude = 52.2297;
   s.longitude = 21.0122;
-  s.supply = 13.75;        // 13 V and 12 sixteenths
-  s.battery = 4.125;       // 4 V and 2 sixteenths
+  s.supply = 13.75;   // 13 V and 12 sixteenths
+  s.battery = 4.125;  // 4 V and 2 sixteenths
   s.ain1 = 397;
   s.ain2 = 730;
   s.temperature = -3;
@@ -51,9 +53,9 @@ TEST(SimStatusEncoder, RouteRecordLaysOutGroupA) {
   const auto b = encodeStatusPayload(in, {'!', 0x72, 0, {}});
 
   EXPECT_EQ(b[0], 0x72);
-  EXPECT_EQ(b[1], 0x01);                     // ignition line high
-  EXPECT_EQ(b[2] & 0x01, 0);                 // output active
-  EXPECT_EQ(b[2] & 0x90, 0x90);              // ignition on, engine running
+  EXPECT_EQ(b[1], 0x01);         // ignition line high
+  EXPECT_EQ(b[2] & 0x01, 0);     // output active
+  EXPECT_EQ(b[2] & 0x90, 0x90);  // ignition on, engine running
   // Supply 13.75 V: 13 volts, fraction 12/16 (even: no CAN, so the low bit stays clear).
   EXPECT_EQ(b[3] >> 3, 13);
   EXPECT_EQ((b[3] & 7) << 1 | (b[25] >> 3 & 1), 12);
@@ -62,29 +64,29 @@ TEST(SimStatusEncoder, RouteRecordLaysOutGroupA) {
   EXPECT_EQ((b[5] << 2) | (b[7] >> 6), 397);
   EXPECT_EQ((b[6] << 2) | ((b[7] >> 4) & 3), 730);
   // Position block at 8.
-  EXPECT_EQ(u24(b, 8), 0x000100u);          // age 0
-  EXPECT_EQ(b[12], 87);                      // speed
+  EXPECT_EQ(u24(b, 8), 0x000100u);  // age 0
+  EXPECT_EQ(b[12], 87);             // speed
   EXPECT_EQ(static_cast<int32_t>(u32(b, 12) & 0xFFFFFF00u), std::lround(52.2297e7) & ~0xFF);
   EXPECT_EQ(static_cast<int32_t>(u32(b, 16) & 0xFFFFFF00u), std::lround(21.0122e7) & ~0xFF);
-  EXPECT_EQ(b[16] >> 7, 1);                  // course bit 8
-  EXPECT_EQ(b[16] >> 6 & 1, 1);              // satellites bit 3
+  EXPECT_EQ(b[16] >> 7, 1);      // course bit 8
+  EXPECT_EQ(b[16] >> 6 & 1, 1);  // satellites bit 3
   EXPECT_EQ((b[16] & 0x3F) << 8 | b[11], 623);
-  EXPECT_EQ(b[20] & 7, 1);                   // satellites bits 2-0 (9 = 0b1001)
-  EXPECT_EQ(b[20] >> 3, 7);                  // HDOP
-  EXPECT_EQ(b[21], 300 - 256);               // course bits 7-0
+  EXPECT_EQ(b[20] & 7, 1);      // satellites bits 2-0 (9 = 0b1001)
+  EXPECT_EQ(b[20] >> 3, 7);     // HDOP
+  EXPECT_EQ(b[21], 300 - 256);  // course bits 7-0
   // Status bytes at 22, temperature at 26.
   EXPECT_EQ(b[22] & 15, 9);
   EXPECT_EQ(b[23] & 31, 21);
-  EXPECT_EQ(b[23] & 0x80, 0x80);             // GPRS available
-  EXPECT_EQ(b[24] & 15, 8);                  // modem in GPRS
-  EXPECT_EQ(b[24] & 0xC0, 0xC0);             // GPS powered, fix
-  EXPECT_EQ(b[25] & 0x0C, 0);                // CAN off
+  EXPECT_EQ(b[23] & 0x80, 0x80);  // GPRS available
+  EXPECT_EQ(b[24] & 15, 8);       // modem in GPRS
+  EXPECT_EQ(b[24] & 0xC0, 0xC0);  // GPS powered, fix
+  EXPECT_EQ(b[25] & 0x0C, 0);     // CAN off
   EXPECT_EQ(static_cast<int8_t>(b[26]), -3);
   // Status block.
   EXPECT_EQ(u32(b, 44), 500000000u);
   EXPECT_EQ(u32(b, 48), s.uptime);
   EXPECT_EQ(u32(b, 60), 499990000u);
-  EXPECT_EQ(u32(b, 32) >> 27 & 1, 1u);       // no tachograph state
+  EXPECT_EQ(u32(b, 32) >> 27 & 1, 1u);  // no tachograph state
   // Extension.
   EXPECT_EQ(b[84], '1');
   EXPECT_EQ(u24(b, 86), static_cast<uint32_t>(s.gpsDistanceKm));
@@ -98,15 +100,15 @@ TEST(SimStatusEncoder, StatusMessageLaysOutGroupB) {
   const auto b = encodeStatusPayload(in, {'#', 'M', '4', {}});
   EXPECT_EQ(b[0], 'M');
   EXPECT_EQ(b[13], '4');
-  EXPECT_EQ(b[8] & 15, 9);                   // status bytes at 8
+  EXPECT_EQ(b[8] & 15, 9);  // status bytes at 8
   EXPECT_EQ(b[10] & 15, 8);
-  EXPECT_EQ(b[11] & 0x0C, 0x08);             // CAN data received
-  EXPECT_EQ(b[11] >> 3 & 1, 1);              // ...which is also the supply's low fraction bit
-  EXPECT_EQ(static_cast<int8_t>(b[12]), -3); // temperature at 12
-  EXPECT_EQ(u24(b, 14), 0x000100u);          // position block at 14
+  EXPECT_EQ(b[11] & 0x0C, 0x08);              // CAN data received
+  EXPECT_EQ(b[11] >> 3 & 1, 1);               // ...which is also the supply's low fraction bit
+  EXPECT_EQ(static_cast<int8_t>(b[12]), -3);  // temperature at 12
+  EXPECT_EQ(u24(b, 14), 0x000100u);           // position block at 14
   EXPECT_EQ(b[18], 87);
   EXPECT_EQ(b[27], 300 - 256);
-  EXPECT_EQ(u16(b, 37), 0x0123u);            // CAN bus index valid
+  EXPECT_EQ(u16(b, 37), 0x0123u);  // CAN bus index valid
 }
 
 TEST(SimStatusEncoder, ServerMessageIsZeroTerminatedAtEight) {
@@ -198,7 +200,7 @@ TEST(SimStatusEncoder, AccessoryWordCarriesTheAccessoryStates) {
   EXPECT_EQ(tacho >> 27 & 1, 0u);  // the tachograph state is carried
   EXPECT_EQ(tacho >> 28, 0x3u);    // data, connected
   const uint32_t eye = accessoryWord(profileWith(kAccMobileEye), s);
-  EXPECT_EQ(eye >> 27, 0x0Fu);     // no tachograph state, camera state 7
+  EXPECT_EQ(eye >> 27, 0x0Fu);  // no tachograph state, camera state 7
   EXPECT_EQ(accessoryWord(profileWith(kAccJ1708), s) >> 24 & 7, 6u);
 }
 
@@ -212,9 +214,9 @@ TEST(SimStatusEncoder, TachographPayloadHasTheDocumentedFields) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data() + 24)), std::string(kTachoVin));
   const std::vector<uint8_t> clock(b.begin() + 44, b.begin() + 50);
   EXPECT_EQ(clock, (std::vector<uint8_t>{0x14, 0x1E, 0x0C, 0x03, 0x10, 0x1F}));
-  EXPECT_NE(b[52], 0);   // driver 1 card
-  EXPECT_EQ(b[53], 3);   // driving
-  EXPECT_NE(b[56], 0);   // valid
+  EXPECT_NE(b[52], 0);  // driver 1 card
+  EXPECT_EQ(b[53], 3);  // driving
+  EXPECT_NE(b[56], 0);  // valid
   EXPECT_NE(b[120], 0);
 }
 

@@ -22,7 +22,8 @@ class CheckedMainBoard : public Board {
     for (const ControlSpec& spec : mainCatalogue().controls) listed.insert(spec.name);
     for (Handle h = 0; h < size(); ++h) {
       if (!listed.count(controlName(h)))
-        ADD_FAILURE() << "control " << controlName(h) << " is not in the catalogue of window " << mainCatalogue().window;
+        ADD_FAILURE() << "control " << controlName(h) << " is not in the catalogue of window "
+                      << mainCatalogue().window;
     }
   }
   CheckedMainBoard(const CheckedMainBoard&) = delete;

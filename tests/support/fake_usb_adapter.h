@@ -18,8 +18,8 @@ struct FakeAdapterDevice {
   std::string description;
   std::string ttyNode;  // empty: no kernel driver, driven directly
   bool openFails = false;
-  int writeStatus = kUsbOk;  // status of the next writes
-  bool unplugged = false;    // every operation reports the adapter gone; it leaves the list
+  int writeStatus = kUsbOk;    // status of the next writes
+  bool unplugged = false;      // every operation reports the adapter gone; it leaves the list
   int settingStatus = kUsbOk;  // status of the line settings (rate, flow control, RTS, DTR)
 
   // Direct driving.
@@ -90,10 +90,18 @@ class FakeUsbAdapterLibrary : public UsbAdapterLibrary {
       node = d_->ttyNode;
       return kUsbOk;
     }
-    int setBaudRate(uint32_t baud) override { return setting([&] { d_->baud = baud; }); }
-    int setFlowControlNone() override { return setting([&] { d_->flowNone = true; }); }
-    int setRts(bool on) override { return setting([&] { d_->rts = on; }); }
-    int setDtr(bool on) override { return setting([&] { d_->dtr = on; }); }
+    int setBaudRate(uint32_t baud) override {
+      return setting([&] { d_->baud = baud; });
+    }
+    int setFlowControlNone() override {
+      return setting([&] { d_->flowNone = true; });
+    }
+    int setRts(bool on) override {
+      return setting([&] { d_->rts = on; });
+    }
+    int setDtr(bool on) override {
+      return setting([&] { d_->dtr = on; });
+    }
     int getStatus(uint32_t& rx, uint32_t& tx) override {
       rx = tx = 0;
       if (gone()) return kUsbDeviceNotFound;

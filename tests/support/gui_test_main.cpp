@@ -1,6 +1,6 @@
 // Test main for the GUI: a QApplication on the offscreen platform unless told otherwise.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

@@ -92,5 +92,4 @@ class Link : public ::testing::Test {
   std::unique_ptr<LinkManager> link;
 };
 
-
 }  // namespace vistrel::test

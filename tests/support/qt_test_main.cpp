@@ -1,7 +1,7 @@
 // Test main for the core: a QCoreApplication exists so that socket notifiers, timers and TCP
 // sockets work, and tests can spin the event loop with a short bound.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

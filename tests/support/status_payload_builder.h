@@ -45,8 +45,8 @@ class StatusPayloadBuilder {
     return statusByte(1, static_cast<uint8_t>((gprs ? 0x80 : 0) | (context & 3) << 5 | (csq & 0x1F)));
   }
   StatusPayloadBuilder& modem(uint8_t state, bool roaming = false, bool gpsPowered = false, bool gpsFix = false) {
-    return statusByte(2, static_cast<uint8_t>((gpsFix ? 0x80 : 0) | (gpsPowered ? 0x40 : 0) | (roaming ? 0x10 : 0) |
-                                              (state & 0x0F)));
+    return statusByte(
+        2, static_cast<uint8_t>((gpsFix ? 0x80 : 0) | (gpsPowered ? 0x40 : 0) | (roaming ? 0x10 : 0) | (state & 0x0F)));
   }
   StatusPayloadBuilder& gps(bool powered, bool fix) {
     const uint8_t b = static_cast<uint8_t>((statusByteValue(2) & 0x3F) | (powered ? 0x40 : 0) | (fix ? 0x80 : 0));
@@ -76,7 +76,9 @@ class StatusPayloadBuilder {
   StatusPayloadBuilder& secondsSinceReset(uint32_t v) { return put32(48, v); }
   StatusPayloadBuilder& loggerIndexes(uint32_t a, uint32_t b) { return put32(52, a).put32(56, b); }
   StatusPayloadBuilder& startTime(uint32_t t) { return put32(60, t); }
-  StatusPayloadBuilder& resetCounter(uint16_t v) { return set(64, static_cast<uint8_t>(v)).set(65, static_cast<uint8_t>(v >> 8)); }
+  StatusPayloadBuilder& resetCounter(uint16_t v) {
+    return set(64, static_cast<uint8_t>(v)).set(65, static_cast<uint8_t>(v >> 8));
+  }
   StatusPayloadBuilder& cpuLoad(uint8_t v) { return set(66, v); }
   StatusPayloadBuilder& alarmLevels(uint8_t v) { return set(67, v); }
   StatusPayloadBuilder& alarmCounter(uint32_t v) { return put32(68, v); }
@@ -142,12 +144,22 @@ class StatusPayloadBuilder {
 
 // A complete frame from the unit around a payload: start 0x05, marker, length code, kind,
 // subkind, nonce, RequestId, payload, check byte (byte sum zero), end 0x03.
-inline std::vector<uint8_t> unitFrame(char kind, char subkind, uint16_t requestId, const std::vector<uint8_t>& payload) {
+inline std::vector<uint8_t> unitFrame(char kind, char subkind, uint16_t requestId,
+                                      const std::vector<uint8_t>& payload) {
   const size_t length = payload.size() + 14;
   const uint16_t code = static_cast<uint16_t>(~(static_cast<uint32_t>(length) << 4));
-  std::vector<uint8_t> f = {0x05, 0xAF, 0x50, 0x29, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8),
-                            static_cast<uint8_t>(kind), static_cast<uint8_t>(subkind), 0x34, 0x12,
-                            static_cast<uint8_t>(requestId), static_cast<uint8_t>(requestId >> 8)};
+  std::vector<uint8_t> f = {0x05,
+                            0xAF,
+                            0x50,
+                            0x29,
+                            static_cast<uint8_t>(code),
+                            static_cast<uint8_t>(code >> 8),
+                            static_cast<uint8_t>(kind),
+                            static_cast<uint8_t>(subkind),
+                            0x34,
+                            0x12,
+                            static_cast<uint8_t>(requestId),
+                            static_cast<uint8_t>(requestId >> 8)};
   f.insert(f.end(), payload.begin(), payload.end());
   uint8_t sum = 0;
   for (uint8_t b : f) sum = static_cast<uint8_t>(sum + b);

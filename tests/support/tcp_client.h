@@ -87,8 +87,10 @@ class TcpClient {
       if (::poll(&p, 1, 5) <= 0) continue;
       char buf[4096];
       const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
-      if (n <= 0) closedByPeer_ = true;
-      else unread_.append(buf, static_cast<size_t>(n));
+      if (n <= 0)
+        closedByPeer_ = true;
+      else
+        unread_.append(buf, static_cast<size_t>(n));
     }
     return closedByPeer_;
   }

@@ -2,9 +2,9 @@
 // shipped in data/.
 #include <gtest/gtest.h>
 
+#include "support/temp_dir.h"
 #include "vehicles/vehicle_database.h"
 #include "vehicles/vehicle_database_builder.h"
-#include "support/temp_dir.h"
 
 namespace vistrel {
 namespace {
@@ -87,7 +87,11 @@ TEST(VehicleDatabaseBuilder, ContentChecks) {
   } cases[] = {
       {"as is", [](VehicleDatabaseContents&) {}, ""},
       {"49-character name", [](VehicleDatabaseContents& c) { c.vehicles[2].name = std::string(49, 'N'); }, ""},
-      {"Polish letters count once", [](VehicleDatabaseContents& c) { c.vehicles[2].name = std::string(24, 'x') + std::string("ąęśćżźńółĄĘŚĆŻŹŃÓŁąęśćżź"); }, ""},
+      {"Polish letters count once",
+       [](VehicleDatabaseContents& c) {
+         c.vehicles[2].name = std::string(24, 'x') + std::string("ąęśćżźńółĄĘŚĆŻŹŃÓŁąęśćżź");
+       },
+       ""},
       {"50-character name", [](VehicleDatabaseContents& c) { c.vehicles[2].name = std::string(50, 'N'); },
        "vehicle 3 \"NNNN"},
       {"247-character description",
@@ -100,7 +104,8 @@ TEST(VehicleDatabaseBuilder, ContentChecks) {
       {"empty name", [](VehicleDatabaseContents& c) { c.vehicles[1].name.clear(); }, "vehicle 2: empty name"},
       {"duplicate", [](VehicleDatabaseContents& c) { c.vehicles[3].name = "Alfa"; },
        "vehicle 4 \"Alfa\": the same name appears earlier"},
-      {"3 vehicles", [](VehicleDatabaseContents& c) { c.vehicles.pop_back(); }, "3 vehicles: the program needs at least 4"},
+      {"3 vehicles", [](VehicleDatabaseContents& c) { c.vehicles.pop_back(); },
+       "3 vehicles: the program needs at least 4"},
       {"long title", [](VehicleDatabaseContents& c) { c.title = std::string(50, 't'); }, "title: 50 characters"},
   };
   for (const auto& c : cases) {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <random>
 
+#include "support/temp_dir.h"
 #include "vehicles/vehicle_database.h"
 #include "vehicles/vehicle_database_builder.h"
-#include "support/temp_dir.h"
 
 namespace vistrel {
 namespace {
@@ -83,7 +83,9 @@ TEST(VehicleDatabaseFile, TextsAreStoredAsCp1250) {
   EXPECT_EQ(payload[4 * kVehicleRecordSize + 1], 'u');
   // Title "Baza testowa Łódź": Ł 0xA3, ó 0xF3, ź 0x9F, then the terminating NUL.
   const std::string title(reinterpret_cast<const char*>(payload.data()), 18);
-  EXPECT_EQ(title, std::string("Baza testowa \xA3\xF3" "d\x9F\0", 18));
+  EXPECT_EQ(title, std::string("Baza testowa \xA3\xF3"
+                               "d\x9F\0",
+                               18));
 }
 
 TEST(VehicleDatabaseFile, SmallestFileUnscramblesToKnownBytes) {
@@ -94,7 +96,8 @@ TEST(VehicleDatabaseFile, SmallestFileUnscramblesToKnownBytes) {
   MemoryDatabaseFile source(file);
   UnscrambledDatabase kept;
   ASSERT_EQ(UnscrambleDatabaseFile(kVehicleDatabaseMagic, &source, kept), 5);
-  EXPECT_EQ(kept.buffer, (std::vector<uint8_t>{0x54, 0x03, 0x02, 0x01, 0x00, 0x02, 0x02, 0x01, 'A', 'B', 'C', 'D', 'E'}));
+  EXPECT_EQ(kept.buffer,
+            (std::vector<uint8_t>{0x54, 0x03, 0x02, 0x01, 0x00, 0x02, 0x02, 0x01, 'A', 'B', 'C', 'D', 'E'}));
   EXPECT_EQ(std::string(kept.payload().begin(), kept.payload().end()), "ABCDE");
 }
 

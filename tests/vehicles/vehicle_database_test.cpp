@@ -74,9 +74,13 @@ TEST(VehicleDatabase, NameLookupIsExact) {
     const char* name;
     int index;
   } cases[] = {
-      {"Kestrel Vanto", 2},       {"Kestrel Vanto Kombi", 3}, {"kestrel vanto", VehicleDatabase::kNotFound},
-      {"Kestrel Vanto ", VehicleDatabase::kNotFound},         {" Kestrel Vanto", VehicleDatabase::kNotFound},
-      {"", VehicleDatabase::kNotFound},                       {" ---   brak -----", 0},
+      {"Kestrel Vanto", 2},
+      {"Kestrel Vanto Kombi", 3},
+      {"kestrel vanto", VehicleDatabase::kNotFound},
+      {"Kestrel Vanto ", VehicleDatabase::kNotFound},
+      {" Kestrel Vanto", VehicleDatabase::kNotFound},
+      {"", VehicleDatabase::kNotFound},
+      {" ---   brak -----", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(db.findByName(c.name), c.index) << '"' << c.name << '"';
 }
@@ -162,8 +166,8 @@ TEST(VehicleDatabase, DescriptionLinesSkipEmptyPieces) {
 }
 
 TEST(VehicleDatabase, BusSpeedNamesUseTheLowFourBits) {
-  const char* expected[16] = {"",      "33kbit", "50kbit", "83kbit", "100kbit", "125kbit", "250kbit", "500kbit",
-                              "10000kbit", "", "", "", "", "", "", ""};
+  const char* expected[16] = {"",          "33kbit", "50kbit", "83kbit", "100kbit", "125kbit", "250kbit", "500kbit",
+                              "10000kbit", "",       "",       "",       "",        "",        "",        ""};
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(busSpeedName(static_cast<uint8_t>(i)), expected[i]) << i;
     EXPECT_EQ(busSpeedName(static_cast<uint8_t>(0xF0 | i)), expected[i]) << i;
@@ -203,8 +207,8 @@ TEST(VehicleDatabase, RoleEntriesSortToTheFirstTwoPositions) {
   EXPECT_EQ(builtIn[8], "[ Test  500]");
 
   const std::vector<std::string> mixed = sortedVehicleList(installed(lookupContents()));
-  EXPECT_EQ(mixed, (std::vector<std::string>{" ---   brak -----", "--- nieznany----", "Borvik Tarpan", "Borvik Tarpan II",
-                                             "Kestrel Vanto", "Kestrel Vanto Kombi"}));
+  EXPECT_EQ(mixed, (std::vector<std::string>{" ---   brak -----", "--- nieznany----", "Borvik Tarpan",
+                                             "Borvik Tarpan II", "Kestrel Vanto", "Kestrel Vanto Kombi"}));
   EXPECT_TRUE(vehicleListLess("alfa", "Beta"));
   EXPECT_TRUE(vehicleListLess("[ Test", "alfa"));
 }
@@ -214,8 +218,8 @@ TEST(VehicleDatabase, AboutListShowsOnlyRealVehiclesNumberedFromOne) {
   EXPECT_EQ(aboutVehicleListLines(caption, sortedVehicleList(VehicleDatabase())),
             (std::vector<std::string>{"Baza pojazdow ", caption, ""}));
 
-  const std::vector<std::string> list = {" ---   brak -----", "--- nieznany----", "[ Test   83]", "Abc",
-                                         "Żuk",               "Abcd",             "Żuk 2",        " Spacja"};
+  const std::vector<std::string> list = {
+      " ---   brak -----", "--- nieznany----", "[ Test   83]", "Abc", "Żuk", "Abcd", "Żuk 2", " Spacja"};
   EXPECT_EQ(aboutVehicleListLines("X", list),
             (std::vector<std::string>{"Baza pojazdow ", "X", "", "1:  Abcd", "2:  Żuk 2"}));
 }

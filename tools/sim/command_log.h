@@ -37,7 +37,7 @@ class CommandLog {
 
  private:
   Writer writer_;
-  size_t matched_ = 0;          // bytes of kRawStart seen in a row
+  size_t matched_ = 0;  // bytes of kRawStart seen in a row
   bool collecting_ = false;
   std::vector<uint8_t> raw_;
 };

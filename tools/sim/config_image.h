@@ -18,9 +18,9 @@ enum class KeySyntax : uint8_t { Dec8, Dec16, Bin8, Hex };
 struct KeyDef {
   std::string_view name;
   uint8_t offset;
-  uint8_t size;        // bytes (Dec8/Bin8: 1, Dec16: 2, Hex: 1 to 4)
+  uint8_t size;  // bytes (Dec8/Bin8: 1, Dec16: 2, Hex: 1 to 4)
   KeySyntax syntax;
-  bool writeOnly;      // accepted in writes, never read (event keys of the fixed commands)
+  bool writeOnly;  // accepted in writes, never read (event keys of the fixed commands)
 };
 
 class ConfigImage {

@@ -7,48 +7,48 @@ namespace {
 // message code; '#': status message code and parameter; '$': server link message; '%': event
 // queue length, no record text.
 constexpr EventSpec kCycle[] = {
-    {' ', 8, 0, {}},            // alarm wejscia 1
-    {'"', '$', 0, {}},          // GPS: fix
-    {'!', 0x72, 0, {}},         // route point (czas)
-    {'#', '<', 5, {}},          // modem init error on command 5
+    {' ', 8, 0, {}},     // alarm wejscia 1
+    {'"', '$', 0, {}},   // GPS: fix
+    {'!', 0x72, 0, {}},  // route point (czas)
+    {'#', '<', 5, {}},   // modem init error on command 5
     {'$', '=', 0, "GPRS 10.64.12.7"},
-    {' ', 9, 0, {}},            // powrot wejscia 1
-    {'"', '4', 0, {}},          // Modem: zalogowany do GPRS
-    {'!', 0x71, 0, {}},         // route point (predkosc)
-    {'#', 'B', 0x02, {}},       // greeting on the TCP channel
+    {' ', 9, 0, {}},       // powrot wejscia 1
+    {'"', '4', 0, {}},     // Modem: zalogowany do GPRS
+    {'!', 0x71, 0, {}},    // route point (predkosc)
+    {'#', 'B', 0x02, {}},  // greeting on the TCP channel
     {'$', '=', 0, "Asend"},
-    {'%', 0, 2, {}},            // two events queued
-    {' ', 49, 0, {}},           // Test okresowy
-    {'"', 'V', 0, {}},          // RTC: uaktualnienie czasu
-    {'#', 'Q', '1', {}},        // Output ON-1
-    {'#', 'M', '4', {}},        // IO WEJSCIE 1 zwarcie
-    {'#', 'N', '4', {}},        // IO WEJSCIE 1 rozwarcie
+    {'%', 0, 2, {}},      // two events queued
+    {' ', 49, 0, {}},     // Test okresowy
+    {'"', 'V', 0, {}},    // RTC: uaktualnienie czasu
+    {'#', 'Q', '1', {}},  // Output ON-1
+    {'#', 'M', '4', {}},  // IO WEJSCIE 1 zwarcie
+    {'#', 'N', '4', {}},  // IO WEJSCIE 1 rozwarcie
     {'$', '=', 0, "acceA"},
-    {' ', 51, 0, {}},           // Aktualizacja GPS
-    {'!', 0x73, 0, {}},         // route point (kierunek)
-    {'#', 'O', '9', {}},        // I/O: blokada - WEJSCIE 1
-    {'#', '@', '3', {}},        // modem reset, reason CREG
-    {'"', 'p', 0, {}},          // Ping poprawny
+    {' ', 51, 0, {}},     // Aktualizacja GPS
+    {'!', 0x73, 0, {}},   // route point (kierunek)
+    {'#', 'O', '9', {}},  // I/O: blokada - WEJSCIE 1
+    {'#', '@', '3', {}},  // modem reset, reason CREG
+    {'"', 'p', 0, {}},    // Ping poprawny
     {'$', '=', 0, "Tsend"},
-    {'#', 'w', '2', {}},        // faulty backup battery, level 2
-    {' ', 0x80 | 50, 0, {}},    // Alarm, locked
-    {'#', '~', '1', {}},        // J1708 - ON
-    {'#', 'r', '1', {}},        // tacho: on
-    {'#', 0x7F, '2', {}},       // Mobile Eye - works
-    {'#', 's', '8', {}},        // Zdarzenie - nieaktywne - alarm wejscia 1
-    {'#', '`', 7, {}},          // Wykonanie komendy 7
-    {'#', 'U', '5', {}},        // RTC difference
+    {'#', 'w', '2', {}},      // faulty backup battery, level 2
+    {' ', 0x80 | 50, 0, {}},  // Alarm, locked
+    {'#', '~', '1', {}},      // J1708 - ON
+    {'#', 'r', '1', {}},      // tacho: on
+    {'#', 0x7F, '2', {}},     // Mobile Eye - works
+    {'#', 's', '8', {}},      // Zdarzenie - nieaktywne - alarm wejscia 1
+    {'#', '`', 7, {}},        // Wykonanie komendy 7
+    {'#', 'U', '5', {}},      // RTC difference
     {'$', '=', 0, "acceT"},
-    {'"', 'W', 0, {}},          // PUNKT TRASY
-    {'!', 0x74, 0, {}},         // route point (dystans)
-    {' ', 54, 0, {}},           // Logowanie kierowcy
-    {'#', 'D', 0, {}},          // Modem: odebrany sms - IN
+    {'"', 'W', 0, {}},   // PUNKT TRASY
+    {'!', 0x74, 0, {}},  // route point (dystans)
+    {' ', 54, 0, {}},    // Logowanie kierowcy
+    {'#', 'D', 0, {}},   // Modem: odebrany sms - IN
     {'$', '=', 0, "oldaccept"},
     {'"', '}', 0, {}},          // CAN pracuje
     {'$', 'G', 0, "internet"},  // Modem: logowanie do GPRS: internet
     {'%', 0, 0, {}},
-    {' ', 59, 0, {}},           // Zmiana poziomu paliwa
-    {'!', 0x7C, 0, {}},         // route point (aktualizacja RTC)
+    {' ', 59, 0, {}},    // Zmiana poziomu paliwa
+    {'!', 0x7C, 0, {}},  // route point (aktualizacja RTC)
     {'$', '=', 0, "sms_>"},
 };
 

@@ -48,7 +48,9 @@ void OutputShaper::enqueue(std::vector<uint8_t> bytes, double now) {
   for (size_t pos = 0; pos < bytes.size();) {
     const size_t n = std::min(size(rng_), bytes.size() - pos);
     lastDue_ = std::max(lastDue_, now) + pause(rng_);
-    queue_.push_back({std::vector<uint8_t>(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + n)), lastDue_});
+    queue_.push_back(
+        {std::vector<uint8_t>(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + n)),
+         lastDue_});
     pos += n;
   }
 }

@@ -14,13 +14,13 @@
 namespace vistrel::sim {
 
 struct FaultOptions {
-  double corruptPercent = 0;   // share of bytes replaced by another value
-  bool split = false;          // write in pieces of 1 to 8 bytes with pauses of up to 3 ms
-  bool garbage = false;        // random bytes (start bytes, text, noise) before frames and lines
-  double silenceAfter = -1;    // seconds after start from which nothing is sent; < 0: never
-  double silenceFor = -1;      // how long the silence lasts; < 0: for good
-  double hangupAfter = -1;     // seconds after start of the first hang-up; < 0: never
-  double hangupEvery = -1;     // seconds between further hang-ups; < 0: only the first
+  double corruptPercent = 0;  // share of bytes replaced by another value
+  bool split = false;         // write in pieces of 1 to 8 bytes with pauses of up to 3 ms
+  bool garbage = false;       // random bytes (start bytes, text, noise) before frames and lines
+  double silenceAfter = -1;   // seconds after start from which nothing is sent; < 0: never
+  double silenceFor = -1;     // how long the silence lasts; < 0: for good
+  double hangupAfter = -1;    // seconds after start of the first hang-up; < 0: never
+  double hangupEvery = -1;    // seconds between further hang-ups; < 0: only the first
 
   // True while the unit is silent at `now` (seconds since start).
   bool silentAt(double now) const;

@@ -1,6 +1,8 @@
 // vistrel-sim: a QT- family tracking unit in software, for trying the program out without a unit
 // and for end-to-end tests. Wires the unit's behaviour, the fault shaper and the transport onto
 // the Qt event loop.
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
@@ -8,8 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "common/clock.h"
 #include "sim/command_log.h"

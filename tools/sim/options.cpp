@@ -62,7 +62,6 @@ std::optional<double> number(const std::string& text, double min, double max) {
   return v;
 }
 
-
 // Options without a value.
 struct Switch {
   const char* name;

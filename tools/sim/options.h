@@ -13,13 +13,13 @@ namespace vistrel::sim {
 
 struct SimOptions {
   bool pty = false;
-  std::string dialHost;       // --dial HOST:PORT
+  std::string dialHost;  // --dial HOST:PORT
   uint16_t dialPort = 0;
-  std::string linkPath;       // --link PATH
-  double exitAfter = -1;      // --exit-after N: a safety net for scripts and tests
-  std::string logCommands;    // --log-commands FILE: every received command, one line each
-  std::string configDump;     // --config-dump FILE: the configuration image, rewritten on each change
-  std::string configItems;    // --config ITEMS: KEY=value items applied to the image at the start
+  std::string linkPath;     // --link PATH
+  double exitAfter = -1;    // --exit-after N: a safety net for scripts and tests
+  std::string logCommands;  // --log-commands FILE: every received command, one line each
+  std::string configDump;   // --config-dump FILE: the configuration image, rewritten on each change
+  std::string configItems;  // --config ITEMS: KEY=value items applied to the image at the start
   bool help = false;
   UnitProfile profile;
   UnitOptions unit;

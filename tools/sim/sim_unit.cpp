@@ -78,8 +78,13 @@ std::vector<uint8_t> SimUnit::statusFrame(uint16_t requestId, uint8_t pollFlags)
   if (event.subkind == '"' || event.subkind == '#') ++state_.systemEvents;
   if (event.subkind == ' ' && (event.code & 0x7F) == 50) ++state_.alarmCounter;
   const uint32_t unitTime = unitNow();
-  const StatusInputs in{profile_, state_, unitTime, unitTime - std::min(unitTime, state_.uptime), pollFlags,
-                        static_cast<uint8_t>(config_.value("A1CF")), static_cast<uint8_t>(config_.value("A2CF"))};
+  const StatusInputs in{profile_,
+                        state_,
+                        unitTime,
+                        unitTime - std::min(unitTime, state_.uptime),
+                        pollFlags,
+                        static_cast<uint8_t>(config_.value("A1CF")),
+                        static_cast<uint8_t>(config_.value("A2CF"))};
   ++nonce_;
   return buildUnitFrame({'S', static_cast<char>(event.subkind), nonce_, requestId}, encodeStatusPayload(in, event));
 }
@@ -176,24 +181,22 @@ void SimUnit::answerCommand(const Request& r) {
     modemUpAt_ = now_ + 4;
   }
   const size_t end = cmd.find_first_of("=:", 4);
-  sendAnswer('X', 'K', id, "OK " + cmd.substr(std::min<size_t>(4, cmd.size()), end == std::string::npos ? std::string::npos : end - 4));
+  sendAnswer(
+      'X', 'K', id,
+      "OK " + cmd.substr(std::min<size_t>(4, cmd.size()), end == std::string::npos ? std::string::npos : end - 4));
 }
 
 std::string SimUnit::textLine() {
   const UnitState& s = state_;
   const int supply = static_cast<int>(std::lround(s.supply * 10));
   switch (textLineIndex_++ % 5) {
-    case 0:
-      return strPrintf("GPS: fix 3D, sat=%d, hdop=%d, v=%dkm/h", s.satellites, s.hdop, static_cast<int>(s.speed));
-    case 1:
-      return strPrintf("GSM: CSQ=%d, operator 26001, GPRS ok", s.csq);
+    case 0: return strPrintf("GPS: fix 3D, sat=%d, hdop=%d, v=%dkm/h", s.satellites, s.hdop, static_cast<int>(s.speed));
+    case 1: return strPrintf("GSM: CSQ=%d, operator 26001, GPRS ok", s.csq);
     case 2:
       return strPrintf("PWR: zasilanie %d.%dV, aku %dmV", supply / 10, supply % 10,
                        static_cast<int>(std::lround(s.battery * 1000)));
-    case 3:
-      return strPrintf("TCP: sesja %u B, proby %u", s.sessionBytes, s.tcpAttempts);
-    default:
-      return strPrintf("LOG: indeks %u/%u", s.loggerIndex1, s.loggerIndex2);
+    case 3: return strPrintf("TCP: sesja %u B, proby %u", s.sessionBytes, s.tcpAttempts);
+    default: return strPrintf("LOG: indeks %u/%u", s.loggerIndex1, s.loggerIndex2);
   }
 }
 

@@ -20,11 +20,11 @@
 namespace vistrel::sim {
 
 struct UnitOptions {
-  bool refuse = false;      // answer every command with subkind 'C' (access refused)
-  bool staleIds = false;    // answer with the identifier of an older request
-  double rate = 0;          // unsolicited status frames per second besides the answers
+  bool refuse = false;    // answer every command with subkind 'C' (access refused)
+  bool staleIds = false;  // answer with the identifier of an older request
+  double rate = 0;        // unsolicited status frames per second besides the answers
   uint32_t seed = 1;
-  int64_t unixStart = 0;    // wall clock at simulation time 0 (unit time = now)
+  int64_t unixStart = 0;  // wall clock at simulation time 0 (unit time = now)
 };
 
 enum class Traffic : uint8_t { Answer, Unsolicited };
@@ -70,7 +70,8 @@ class SimUnit {
   void onRequest(const Request& r);
   void answerPoll(const Request& r);
   void answerCommand(const Request& r);
-  void sendAnswer(char kind, char subkind, uint16_t requestId, std::string_view text, Traffic traffic = Traffic::Answer);
+  void sendAnswer(char kind, char subkind, uint16_t requestId, std::string_view text,
+                  Traffic traffic = Traffic::Answer);
   uint16_t answerId(uint16_t current, uint16_t previous) const;
   std::string textLine();
 
@@ -85,11 +86,11 @@ class SimUnit {
 
   double now_ = 0;
   double nextTextLine_ = 2.0;
-  double rateCredit_ = 0;      // status frames due at the set rate
-  double lineCredit_ = 0;      // bytes the line can still carry now
-  double tachoDue_ = -1;       // when the tachograph data asked for goes out
+  double rateCredit_ = 0;  // status frames due at the set rate
+  double lineCredit_ = 0;  // bytes the line can still carry now
+  double tachoDue_ = -1;   // when the tachograph data asked for goes out
   uint16_t tachoRequestId_ = 0;
-  double modemUpAt_ = -1;      // after a modem reset: when the modem is back in GPRS
+  double modemUpAt_ = -1;  // after a modem reset: when the modem is back in GPRS
   uint16_t lastPollId_ = 0;
   uint16_t previousPollId_ = 0;
   uint16_t previousCommandId_ = 0;

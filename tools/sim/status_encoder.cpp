@@ -76,7 +76,8 @@ uint16_t analogValue(double raw, bool serverValue, uint8_t cf) {
 
 uint8_t tachoDriverByte(const UnitProfile& p, const UnitState& s, int driver) {
   if (!p.has(kAccTacho)) return 0x07;  // no tachograph: empty label
-  if (driver == 1) return static_cast<uint8_t>(0x08 | (s.speed > 1 ? 3 : (s.ignition ? 2 : 0)) | (s.ignition ? 0x10 : 0));
+  if (driver == 1)
+    return static_cast<uint8_t>(0x08 | (s.speed > 1 ? 3 : (s.ignition ? 2 : 0)) | (s.ignition ? 0x10 : 0));
   return 0x01;  // second driver: available, no card
 }
 
@@ -96,10 +97,10 @@ void appendCanBlock(std::vector<uint8_t>& b, const UnitProfile& p, const UnitSta
   add8(b, clampU(s.coolant + 40, 254));
   add8(b, tachoDriverByte(p, s, 1));
   add8(b, tachoDriverByte(p, s, 2));
-  add16(b, truck ? 2 * 7150 : 0xFFFF);  // axle 1 in 0.5 kg
-  add16(b, truck ? 11200 / 2 : 0xFFFF); // axle 2 in 2 kg
-  add16(b, truck ? 8400 / 2 : 0xFFFF);  // axle 3 in 2 kg
-  add8(b, 0x21);                        // program of an external CAN module
+  add16(b, truck ? 2 * 7150 : 0xFFFF);   // axle 1 in 0.5 kg
+  add16(b, truck ? 11200 / 2 : 0xFFFF);  // axle 2 in 2 kg
+  add16(b, truck ? 8400 / 2 : 0xFFFF);   // axle 3 in 2 kg
+  add8(b, 0x21);                         // program of an external CAN module
 }
 
 void appendCellBlock(std::vector<uint8_t>& b, const UnitState& s) {
@@ -132,10 +133,10 @@ void appendSystemBlock(std::vector<uint8_t>& b, const UnitProfile& p) {
   add8(b, flags);
   add8(b, 0x80 | 42);  // CPU supply 3.32 V
   if (flags & 0x01) {
-    add8(b, 2);        // angle 2.2 degrees
+    add8(b, 2);  // angle 2.2 degrees
     add8(b, 0x01);
     if (flags & 0x02) {
-      add8(b, 1);      // second value 1.3 degrees
+      add8(b, 1);  // second value 1.3 degrees
       add8(b, 0x03);
     }
   }
@@ -148,8 +149,8 @@ void appendKeyBlock(std::vector<uint8_t>& b, const UnitState& s) {
     add8(b, 0x01);        // key present, type 0
     for (uint8_t k : s.driverKey) add8(b, k);
   } else {
-    add8(b, 0);           // no authorization; the reader reports its temperature sensor
-    add8(b, 0x10);        // one temperature value
+    add8(b, 0);     // no authorization; the reader reports its temperature sensor
+    add8(b, 0x10);  // one temperature value
     add8(b, 0x00);
     add8(b, static_cast<uint8_t>(static_cast<int8_t>(std::lround(s.temperature) - 4)));
   }
@@ -174,8 +175,8 @@ uint16_t expanderTemperature(double tenths, unsigned sensor) {
 
 void appendExpanderBlock(std::vector<uint8_t>& b, const UnitState& s) {
   std::vector<uint8_t> record;
-  add8(record, 0x01);  // expander input 1 high, output off
-  add8(record, 4);     // four sensor values, no key
+  add8(record, 0x01);            // expander input 1 high, output off
+  add8(record, 4);               // four sensor values, no key
   add8(record, 0x10 | (3 - 1));  // temperature group of three
   for (unsigned i = 0; i < 3; ++i) add16(record, expanderTemperature(s.expanderTemps[i], i));
   add8(record, 0x20 | (1 - 1));  // humidity group of one
@@ -211,7 +212,7 @@ uint32_t accessoryWord(const UnitProfile& p, const UnitState& s) {
   if (p.has(kAccTacho)) {
     w |= (s.ignition ? 0x3u : 0x4u) << 28;  // connected while driving, asleep when parked
   } else {
-    w |= 1u << 27;  // no tachograph state carried
+    w |= 1u << 27;                              // no tachograph state carried
     if (p.has(kAccMobileEye)) w |= 0x7u << 28;  // camera connected
   }
   return w;
@@ -252,8 +253,8 @@ std::vector<uint8_t> encodeStatusPayload(const StatusInputs& in, const EventSpec
   put32(b, 28, s.smsSent);
   put32(b, 32, accessoryWord(p, s));
   if (p.has(kAccCan)) {
-    b[36] = 2;            // CAN bus index
-    put16(b, 37, 0x0123); // the index is valid
+    b[36] = 2;             // CAN bus index
+    put16(b, 37, 0x0123);  // the index is valid
   }
   put32(b, 40, s.pdpActivations);
   put32(b, 44, in.unitTime);
@@ -263,7 +264,7 @@ std::vector<uint8_t> encodeStatusPayload(const StatusInputs& in, const EventSpec
   put32(b, 60, in.startTime);
   put16(b, 64, s.resetCount);
   b[66] = s.cpuLoad;
-  b[67] = 0x10;           // IN-1 is in alarm when high
+  b[67] = 0x10;  // IN-1 is in alarm when high
   put32(b, 68, s.alarmCounter);
   put32(b, 72, s.trackPoints);
   put32(b, 76, s.systemEvents);
@@ -314,12 +315,12 @@ std::vector<uint8_t> encodeTachographPayload(const UnitState& s, uint32_t unitTi
   b[47] = static_cast<uint8_t>(t.month);
   b[48] = static_cast<uint8_t>((t.day - 1) * 4);
   b[49] = static_cast<uint8_t>(t.year - 1985);
-  b[52] = 1;                                            // driver 1: card inserted
-  b[53] = s.speed > 1 ? 3 : (s.ignition ? 2 : 0);       // driving, work or rest
-  b[54] = 1;                                            // 15 minutes before 4.5 h
-  b[56] = 1;                                            // block valid
-  b[116] = 0;                                           // driver 2: no card
-  b[117] = 1;                                           // availability
+  b[52] = 1;                                       // driver 1: card inserted
+  b[53] = s.speed > 1 ? 3 : (s.ignition ? 2 : 0);  // driving, work or rest
+  b[54] = 1;                                       // 15 minutes before 4.5 h
+  b[56] = 1;                                       // block valid
+  b[116] = 0;                                      // driver 2: no card
+  b[117] = 1;                                      // availability
   b[120] = 1;
   return b;
 }

@@ -13,19 +13,19 @@ namespace vistrel::sim {
 
 // One event record of the unit's log, carried in a status frame of that subkind.
 struct EventSpec {
-  char subkind = ' ';          // ' ', '!', '"', '#', '$' or '%'
-  uint8_t code = 0;            // event code (bit 7 of a ' ' code: the lock flag)
-  uint8_t param = 0;           // '"', '#', '%': the parameter byte (for '%' the event queue length)
-  std::string_view message;    // '$': the server link message
+  char subkind = ' ';        // ' ', '!', '"', '#', '$' or '%'
+  uint8_t code = 0;          // event code (bit 7 of a ' ' code: the lock flag)
+  uint8_t param = 0;         // '"', '#', '%': the parameter byte (for '%' the event queue length)
+  std::string_view message;  // '$': the server link message
 };
 
 struct StatusInputs {
   const UnitProfile& profile;
   const UnitState& state;
-  uint32_t unitTime = 0;       // record time (unit timestamp, now)
-  uint32_t startTime = 0;      // the unit's start (unit timestamp)
-  uint8_t pollFlags = 0;       // flags of the poll being answered (server values of AIN1/AIN2)
-  uint8_t a1cf = 0;            // analog input configuration bytes (multiplier in bits 4-6)
+  uint32_t unitTime = 0;   // record time (unit timestamp, now)
+  uint32_t startTime = 0;  // the unit's start (unit timestamp)
+  uint8_t pollFlags = 0;   // flags of the poll being answered (server values of AIN1/AIN2)
+  uint8_t a1cf = 0;        // analog input configuration bytes (multiplier in bits 4-6)
   uint8_t a2cf = 0;
 };
 

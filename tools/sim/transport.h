@@ -75,8 +75,8 @@ class PtyTransport : public Transport {
   std::string previousPath_;
   std::unique_ptr<QSocketNotifier> readNotifier_;
   std::unique_ptr<QSocketNotifier> writeNotifier_;
-  QTimer peerPoll_;    // while the slave is closed: looks for it to be opened again
-  QTimer reopen_;      // after a hang-up
+  QTimer peerPoll_;  // while the slave is closed: looks for it to be opened again
+  QTimer reopen_;    // after a hang-up
   int reopenWaitedMs_ = 0;
   bool peerSpoke_ = false;
   std::vector<uint8_t> out_;

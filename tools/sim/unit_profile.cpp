@@ -25,8 +25,7 @@ constexpr ModelRow kModels[] = {
     {'I', "ZE-607", kAccCan | kAccTacho | kAccKey | kAccProbes | kAccExpanders | kAccCounter},
     {'P', "DU-626", kAccCan | kAccJ1708 | kAccTacho | kAccKey | kAccProbes | kAccExpanders | kAccCounter},
     {'Q', "RE-622", kAccCan | kAccJ1708 | kAccMobileEye | kAccKey | kAccProbes | kAccCounter | kAccEco},
-    {'R', "RE-627",
-     kAccCan | kAccJ1708 | kAccTacho | kAccKey | kAccProbes | kAccExpanders | kAccCounter | kAccEco},
+    {'R', "RE-627", kAccCan | kAccJ1708 | kAccTacho | kAccKey | kAccProbes | kAccExpanders | kAccCounter | kAccEco},
     {'S', "DA-200", kAccKey},
     {'T', "VU-400", kAccKey | kAccCounter},
 };
@@ -61,8 +60,8 @@ std::string UnitProfile::identificationText() const {
   // character 8 (position 65) is the CAN interface type and whose last character (position 74) is
   // the model letter, 78 the logger field, 85 the record index digit.
   const char canType = has(kAccCan) ? '5' : '0';
-  std::string text = fit(modelName(), 6) + ":" + fit(firmware, 4) + ":" + fit(phone, 12) + ":" + fit(serial, 6) +
-                     ":" + fit("SYMULATOR vistrel-sim", 24) + ":" + "44701020" + canType + "01010000" + model +
+  std::string text = fit(modelName(), 6) + ":" + fit(firmware, 4) + ":" + fit(phone, 12) + ":" + fit(serial, 6) + ":" +
+                     fit("SYMULATOR vistrel-sim", 24) + ":" + "44701020" + canType + "01010000" + model +
                      ":4:029344:0000B5A6:356234051234567:O02m26001:S8948031234567890123F:K0367S@:";
   return text;
 }
@@ -73,8 +72,8 @@ uint32_t defaultAccessories(char model) {
 }
 
 std::string parseModel(std::string_view text, UnitProfile& profile) {
-  if (text.size() != 1 || !(std::isupper(static_cast<unsigned char>(text[0])) ||
-                            std::isdigit(static_cast<unsigned char>(text[0])))) {
+  if (text.size() != 1 ||
+      !(std::isupper(static_cast<unsigned char>(text[0])) || std::isdigit(static_cast<unsigned char>(text[0])))) {
     return "--model needs one letter A-Z (or a digit for older units), got '" + std::string(text) + "'";
   }
   profile.model = text[0];
@@ -83,7 +82,8 @@ std::string parseModel(std::string_view text, UnitProfile& profile) {
 
 std::string parseFirmware(std::string_view text, UnitProfile& profile) {
   const bool ok = text.size() == 4 && std::isdigit(static_cast<unsigned char>(text[0])) && text[1] == '.' &&
-                  std::isdigit(static_cast<unsigned char>(text[2])) && std::isdigit(static_cast<unsigned char>(text[3]));
+                  std::isdigit(static_cast<unsigned char>(text[2])) &&
+                  std::isdigit(static_cast<unsigned char>(text[3]));
   if (!ok) return "--firmware needs the form X.YZ (e.g. 3.55), got '" + std::string(text) + "'";
   profile.firmware = std::string(text);
   return {};
@@ -113,7 +113,8 @@ std::string parseAccessories(std::string_view text, UnitProfile& profile) {
       bool ok = hex.size() == 8;
       for (char c : hex) ok = ok && std::isxdigit(static_cast<unsigned char>(c));
       if (!ok) return "--accessories: vehicle=CODE needs eight hex digits, got '" + std::string(hex) + "'";
-      for (size_t i = 0; i < 4; ++i) vehicle[i] = static_cast<uint8_t>(std::stoul(std::string(hex.substr(i * 2, 2)), nullptr, 16));
+      for (size_t i = 0; i < 4; ++i)
+        vehicle[i] = static_cast<uint8_t>(std::stoul(std::string(hex.substr(i * 2, 2)), nullptr, 16));
       set |= kAccCan;
       continue;
     }

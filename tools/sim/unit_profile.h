@@ -26,8 +26,8 @@ struct AccessoryName {
   Accessory bit;
 };
 inline constexpr AccessoryName kAccessoryNames[] = {
-    {"can", kAccCan},       {"j1708", kAccJ1708}, {"tacho", kAccTacho},     {"mobileye", kAccMobileEye},
-    {"probes", kAccProbes}, {"expanders", kAccExpanders}, {"key", kAccKey}, {"counter", kAccCounter},
+    {"can", kAccCan},       {"j1708", kAccJ1708},         {"tacho", kAccTacho}, {"mobileye", kAccMobileEye},
+    {"probes", kAccProbes}, {"expanders", kAccExpanders}, {"key", kAccKey},     {"counter", kAccCounter},
     {"eco", kAccEco},
 };
 

@@ -19,26 +19,26 @@ struct UnitState {
   double secondFraction = 0;  // time not yet counted in the whole-second counters
   bool ignition = true;
   bool armed = false;
-  bool in1 = false;          // IN-1, toggled now and then (a door contact)
-  bool outputActive = false; // switched by "GPS:TREL1=ON/OFF"
+  bool in1 = false;           // IN-1, toggled now and then (a door contact)
+  bool outputActive = false;  // switched by "GPS:TREL1=ON/OFF"
 
   // GPS
   double latitude = 52.2297;  // degrees
   double longitude = 21.0122;
-  double speed = 0;           // km/h
+  double speed = 0;  // km/h
   double targetSpeed = 50;
-  double course = 75;         // degrees 0-359
-  double altitude = 112;      // metres
+  double course = 75;     // degrees 0-359
+  double altitude = 112;  // metres
   int satellites = 9;
-  int hdop = 9;               // 0-31
-  int hdopClass = 1;          // 0-13
+  int hdop = 9;       // 0-31
+  int hdopClass = 1;  // 0-13
   bool fix = true;
 
   // GSM modem
   int csq = 21;
-  int modemState = 8;         // GPRS
+  int modemState = 8;  // GPRS
   int gprsContext = 1;
-  int operatorClass = 3;      // home network
+  int operatorClass = 3;  // home network
 
   // Power, in volts
   double supply = 14.1;
@@ -48,7 +48,7 @@ struct UnitState {
   // Analog inputs, raw 10-bit values in 1/32 V
   double ain1 = 396;
   double ain2 = 731;
-  double temperature = 31;    // unit temperature, degrees Celsius
+  double temperature = 31;  // unit temperature, degrees Celsius
 
   // Counters and times
   uint32_t uptime = 3 * 3600 + 127;  // seconds since the unit's last reset
@@ -72,18 +72,18 @@ struct UnitState {
   double canDistanceKm = 128467.2;
   double totalFuelLitres = 10234.5;
   double engineHours = 2511.3;
-  double fuelLevel = 180;     // 250 = full
+  double fuelLevel = 180;  // 250 = full
   double rpm = 0;
-  double fuelRate = 0;        // l/h
-  double coolant = 84;        // degrees Celsius
-  double accelerator = 0;     // 250 = 100 %
+  double fuelRate = 0;     // l/h
+  double coolant = 84;     // degrees Celsius
+  double accelerator = 0;  // 250 = 100 %
   uint8_t canFlags = 0;
 
   // RS-485 probes (raw levels) and expander temperatures (tenths of a degree)
   double probe1 = 2410;
   double probe2 = 1875;
   std::array<double, 3> expanderTemps{-182, 41, 223};
-  double humidity = 61;       // percent
+  double humidity = 61;  // percent
 
   // Driver key and counter
   std::array<uint8_t, 6> driverKey{0x4D, 0x3C, 0x2B, 0x1A, 0x00, 0x01};  // least significant byte first

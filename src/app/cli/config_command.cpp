@@ -148,11 +148,14 @@ std::string parseArgs(const std::vector<std::string>& args, ConfigArgs& out) {
       out.positional.push_back(a);
     }
   }
-  const size_t needed = out.action == "read" ? 1 : out.action == "write" ? 2 : out.action == "diff" ? 2
-                        : out.action == "summary"                        ? 1
-                                                                         : 0;
-  if (needed == 0) return out.action.empty() ? "config needs read, write, diff or summary (try --help)"
-                                             : "unknown config action '" + out.action + "' (try --help)";
+  const size_t needed = out.action == "read"      ? 1
+                        : out.action == "write"   ? 2
+                        : out.action == "diff"    ? 2
+                        : out.action == "summary" ? 1
+                                                  : 0;
+  if (needed == 0)
+    return out.action.empty() ? "config needs read, write, diff or summary (try --help)"
+                              : "unknown config action '" + out.action + "' (try --help)";
   if (out.positional.size() != needed) return "config " + out.action + ": wrong number of arguments (try --help)";
   if (!out.out.empty() && out.action != "read") return "-o is for config read";
   if (out.yes && out.action != "write") return "--yes is for config write";
@@ -223,8 +226,7 @@ int runSummary(const ConfigArgs& a) {
 
 class LiveRun {
  public:
-  LiveRun(const ConfigArgs& args, const ConfigProfile* toWrite)
-      : args_(args), toWrite_(toWrite), messages_(args.yes) {}
+  LiveRun(const ConfigArgs& args, const ConfigProfile* toWrite) : args_(args), toWrite_(toWrite), messages_(args.yes) {}
 
   int run() {
     MonitorSessionOptions options;
@@ -398,7 +400,8 @@ int runConfig(const std::vector<std::string>& args) {
   return LiveRun(a, &loaded.profile).run();
 }
 
-const CliCommandRegistrar kRegistrar({"config", "read, write, compare and describe a unit's configuration", &runConfig});
+const CliCommandRegistrar kRegistrar({"config", "read, write, compare and describe a unit's configuration",
+                                      &runConfig});
 
 }  // namespace
 }  // namespace vistrel::cli

@@ -116,8 +116,7 @@ int runMonitor(const std::vector<std::string>& args) {
   CaptureWriter* capture = nullptr;
   if (!m.capture.empty()) {
     std::string error;
-    if (!captureWriter.open(m.capture, {m.port, kProgramVersion, captureStartTimeNow()}, error))
-      return cliError(error);
+    if (!captureWriter.open(m.capture, {m.port, kProgramVersion, captureStartTimeNow()}, error)) return cliError(error);
     capture = &captureWriter;
   }
 
@@ -142,8 +141,8 @@ int runMonitor(const std::vector<std::string>& args) {
     printLine(stdout, "ID ", cp1250ToUtf8(unit.text));
   });
   if (capture) {
-    session.link().receivedBytesTap = [capture, started = std::chrono::steady_clock::now()](
-                                          std::span<const uint8_t> bytes) {
+    session.link().receivedBytesTap = [capture,
+                                       started = std::chrono::steady_clock::now()](std::span<const uint8_t> bytes) {
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
       capture->write(static_cast<uint32_t>(std::min<int64_t>(ms.count(), UINT32_MAX)), bytes);
     };
@@ -190,7 +189,8 @@ int runMonitor(const std::vector<std::string>& args) {
   tick.stop();
   session.link().receivedBytesTap = nullptr;
   session.disconnect();
-  if (capture && !capture->close()) std::fprintf(stderr, "vistrel-cli: writing the capture file %s failed\n", m.capture.c_str());
+  if (capture && !capture->close())
+    std::fprintf(stderr, "vistrel-cli: writing the capture file %s failed\n", m.capture.c_str());
   printLine(stdout, "END ", strPrintf("frames=%u polls=%u", session.link().frameTotal(), session.link().pollsSent()));
   return 0;
 }

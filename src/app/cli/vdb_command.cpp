@@ -119,7 +119,8 @@ int runPack(const std::vector<std::string>& args) {
   }
   const std::vector<uint8_t> file = packVehicleDatabase(contents);
   if (file.empty()) return cliError("vdb pack: the database would be too large");
-  if (!writeWholeFile(positional[1], std::string_view(reinterpret_cast<const char*>(file.data()), file.size()), error)) {
+  if (!writeWholeFile(positional[1], std::string_view(reinterpret_cast<const char*>(file.data()), file.size()),
+                      error)) {
     return cliError("vdb pack: " + error);
   }
   std::printf("%s: %zu vehicles, version %u, title \"%s\", %zu bytes\n", positional[1].c_str(),
@@ -149,8 +150,8 @@ int runUnpack(const std::vector<std::string>& args) {
   const VehicleDatabaseUnpack db =
       unpackVehicleDatabase(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   if (!db.ok()) {
-    return cliError("vdb unpack: " + positional[0] + ": not a valid vehicle database (" +
-                    unscrambleCodeText(db.code) + ", code " + std::to_string(db.code) + ")");
+    return cliError("vdb unpack: " + positional[0] + ": not a valid vehicle database (" + unscrambleCodeText(db.code) +
+                    ", code " + std::to_string(db.code) + ")");
   }
   const std::string csv = vehicleCsv(db.contents.vehicles);
   if (output.empty()) {

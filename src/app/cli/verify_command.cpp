@@ -94,8 +94,8 @@ int run(const std::vector<std::string>& args) {
         allMatch = false;
         break;
       case ChecksumVerdict::Status::Unsplittable:
-        std::printf("%s: report layout changed, entries not found (%s); stored %08X\n", path.c_str(),
-                    v.detail.c_str(), static_cast<unsigned>(v.stored));
+        std::printf("%s: report layout changed, entries not found (%s); stored %08X\n", path.c_str(), v.detail.c_str(),
+                    static_cast<unsigned>(v.stored));
         allMatch = false;
         break;
     }

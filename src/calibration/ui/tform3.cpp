@@ -88,7 +88,8 @@ QWidget* TForm3::buildSources() {
   QGroupBox* sources = b.group(cc::kSourcePanel, row);
   auto* boxes = new QVBoxLayout(sources);
   boxes->setSpacing(2);
-  for (const char* name : {cc::kAin1Box, cc::kAin2Box, cc::kProbe1Box, cc::kProbe2Box}) boxes->addWidget(b.check(name, sources));
+  for (const char* name : {cc::kAin1Box, cc::kAin2Box, cc::kProbe1Box, cc::kProbe2Box})
+    boxes->addWidget(b.check(name, sources));
   h->addWidget(sources);
 
   // The live readings, large enough to read from the tank's filler.
@@ -250,8 +251,8 @@ void TForm3::connectActions() {
 
 void TForm3::exportCsv() {
   const QString proposed = QString::fromStdString(core_.proposedCsvPath());
-  const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Eksport CSV"), proposed,
-                                                    QString::fromUtf8("CSV (*.csv)"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QString::fromUtf8("Eksport CSV"), proposed, QString::fromUtf8("CSV (*.csv)"));
   if (!path.isEmpty()) core_.ExportCsv(path.toStdString());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,23 +19,22 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QStyle>
-#include <QAbstractItemView>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/messages.h"
 #include "config/config_controls.h"
 #include "config/config_form.h"
 #include "config/config_preview.h"
 #include "config/config_profile.h"
 #include "config/config_protocol.h"
 #include "config/config_service.h"
-#include "common/messages.h"
 #include "config/config_settings.h"
-#include "link/device_identity.h"
 #include "config/ui/trpmcalcform.h"
 #include "config/ui/write_confirm_dialog.h"
+#include "link/device_identity.h"
 #include "monitor/board_binder.h"
 #include "monitor/form_builder.h"
 #include "widgets/direction_bar.h"
@@ -50,7 +50,7 @@ namespace cc = config_controls;
 struct InputWidgets {
   const char* panel;
   const char* caption;
-  const char* mode;          // the ignition shows its source list here
+  const char* mode;  // the ignition shows its source list here
   const char* polarity;
   const char* polarityText;
   const char* filterCaption;
@@ -76,9 +76,9 @@ constexpr InputWidgets kInputWidgets[] = {
     {cc::kIn4Panel, cc::kIn4Caption, cc::kIn4Mode, cc::kIn4Polarity, cc::kIn4PolarityText, cc::kIn4FilterCaption,
      cc::kIn4OutputCaption, cc::kIn4AlarmRow, cc::kIn4AlarmFilter, cc::kIn4AlarmOutput, cc::kIn4ReturnRow,
      cc::kIn4ReturnFilter, cc::kIn4ReturnOutput},
-    {cc::kUzbrPanel, cc::kUzbrCaption, cc::kUzbrMode, cc::kUzbrPolarity, cc::kUzbrPolarityText,
-     cc::kUzbrFilterCaption, cc::kUzbrOutputCaption, cc::kUzbrAlarmRow, cc::kUzbrAlarmFilter, cc::kUzbrAlarmOutput,
-     cc::kUzbrReturnRow, cc::kUzbrReturnFilter, cc::kUzbrReturnOutput},
+    {cc::kUzbrPanel, cc::kUzbrCaption, cc::kUzbrMode, cc::kUzbrPolarity, cc::kUzbrPolarityText, cc::kUzbrFilterCaption,
+     cc::kUzbrOutputCaption, cc::kUzbrAlarmRow, cc::kUzbrAlarmFilter, cc::kUzbrAlarmOutput, cc::kUzbrReturnRow,
+     cc::kUzbrReturnFilter, cc::kUzbrReturnOutput},
     {cc::kIgnPanel, cc::kIgnCaption, cc::kIgnSource, cc::kIgnPolarity, cc::kIgnPolarityText, cc::kIgnFilterCaption,
      cc::kIgnOutputCaption, cc::kIgnAlarmRow, cc::kIgnAlarmFilter, cc::kIgnAlarmOutput, cc::kIgnReturnRow,
      cc::kIgnReturnFilter, cc::kIgnReturnOutput},
@@ -627,8 +627,8 @@ void TUstawieniaForm::analogProfileChosen(int input, int entry) {
 void TUstawieniaForm::openAnalogMenu(int input, const QPoint& globalPos) {
   QMenu menu(this);
   for (size_t i = 0; i < kAnalogProfileEntries.size(); ++i) {
-    QAction* action = menu.addAction(QString::fromUtf8(kAnalogProfileEntries[i].data(),
-                                                       static_cast<qsizetype>(kAnalogProfileEntries[i].size())));
+    QAction* action = menu.addAction(
+        QString::fromUtf8(kAnalogProfileEntries[i].data(), static_cast<qsizetype>(kAnalogProfileEntries[i].size())));
     connect(action, &QAction::triggered, this, [this, input, i] { analogProfileChosen(input, static_cast<int>(i)); });
   }
   menu.exec(globalPos);

@@ -84,7 +84,8 @@ WriteConfirmDialog::WriteConfirmDialog(const std::vector<PendingChange>& changes
   width = std::clamp(width, 420, available.width() * 9 / 10);
   const int rows = static_cast<int>(std::min<size_t>(changes.size(), 16));
   const int rowHeight = list_->fontMetrics().height() + 6;
-  const int height = std::min(available.height() * 9 / 10, 160 + (rows + 1) * rowHeight + question_->sizeHint().height());
+  const int height =
+      std::min(available.height() * 9 / 10, 160 + (rows + 1) * rowHeight + question_->sizeHint().height());
   resize(width, height);
 }
 

@@ -22,8 +22,7 @@ class WriteConfirmDialog : public QDialog {
   Q_OBJECT
 
  public:
-  WriteConfirmDialog(const std::vector<PendingChange>& changes, const std::string& question,
-                     QWidget* parent = nullptr);
+  WriteConfirmDialog(const std::vector<PendingChange>& changes, const std::string& question, QWidget* parent = nullptr);
 
   // For tests: the list (one row per change), the texts shown and the two buttons.
   QTreeWidget* changeList() const { return list_; }

@@ -35,9 +35,8 @@ struct FieldRow {
   const char* field;
 };
 constexpr FieldRow kFieldRows[] = {
-    {kMakeCaption, kMake},           {kModelCaption, kModel},       {kYearCaption, kYear},
-    {kVinCaption, kVin},             {kCapacityCaption, kCapacity}, {kMileageCaption, kMileage},
-    {kFuelLevelCaption, kFuelLevel},
+    {kMakeCaption, kMake},         {kModelCaption, kModel},     {kYearCaption, kYear},           {kVinCaption, kVin},
+    {kCapacityCaption, kCapacity}, {kMileageCaption, kMileage}, {kFuelLevelCaption, kFuelLevel},
 };
 
 // Fields whose background the window paints from the board (the binder leaves edits alone).
@@ -113,7 +112,8 @@ void TRaportForm::build() {
 
   // The screenshot preview: stretched to 317 x 213, or the actual size with scroll bars.
   previewArea_ = new QScrollArea(this);
-  previewArea_->setFixedSize(kPreviewWidth + 2 * previewArea_->frameWidth(), kPreviewHeight + 2 * previewArea_->frameWidth());
+  previewArea_->setFixedSize(kPreviewWidth + 2 * previewArea_->frameWidth(),
+                             kPreviewHeight + 2 * previewArea_->frameWidth());
   previewArea_->setAlignment(Qt::AlignCenter);
   preview_ = static_cast<QLabel*>(name(new QLabel, kPreview));
   preview_->setCursor(Qt::PointingHandCursor);
@@ -194,7 +194,7 @@ void TRaportForm::refresh() {
     const Colour c = board.get(name).background;
     QPalette p = w->palette();
     p.setColor(QPalette::Base, c.role == Colour::Role::Default ? QApplication::palette().color(QPalette::Base)
-                                                              : BoardBinder::toQColor(c, p, true));
+                                                               : BoardBinder::toQColor(c, p, true));
     w->setPalette(p);
   }
   // The binder keeps a chosen entry; an opening that clears the choice is applied here.

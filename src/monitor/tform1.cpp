@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "calibration/ui/tform3.h"
+#include "config/config_settings.h"
 #include "config/ui/tustawieniaform.h"
 #include "link/link_board.h"
 #include "monitor/board_binder.h"
@@ -110,20 +111,21 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   timer_->setInterval(MonitorSession::kTickIntervalMs);
   connect(timer_, &QTimer::timeout, this, &TForm1::Timer1Timer);
   if (options_.startTimer) timer_->start();
-  // The calibration window is created once and only hidden when closed, so its table survives.
-  calibrationWindow_ = new TForm3(session_.calibration(), options_.startTimer, this);
-  openCalibration = [this] { calibrationWindow_->showWindow(); };
-  // The report window is created once and reused; the report button and F5 make a report.
-  new TRaportForm(session_.report().generator(), this);
-  openReport = [this] { session_.report().BitBtn1Click(); };
-  // The configuration window is created once; its control values survive between showings and
-  // are kept in the settings file. Closing it asks the unit for fresh status.
-  auto* configWindow = new TUstawieniaForm(session_.config(), options_.startTimer, this);
-  configWindow->restoreSettings(settingsPath_);
-  configWindow->measuredPulseRate = [this] { return session_.decode().snapshot.pulseRate; };
-  configWindow->closed = [this] { session_.link().SendStatusPoll(); };
-  configWindow->identity = [this] { return &session_.link().identity(); };
-  openConfiguration = [configWindow] { configWindow->showWindow(); };
+  configTimer_ = new QTimer(this);
+  configTimer_->setInterval(TUstawieniaForm::kTimerIntervalMs);
+  connect(configTimer_, &QTimer::timeout, this, &TForm1::configTick);
+  if (options_.startTimer) configTimer_->start();
+  // The secondary windows are built on their first opening: the start-up shows the main window
+  // sooner and keeps the widgets of windows a session may never open out of memory.
+  openCalibration = [this] { calibrationWindow()->showWindow(); };
+  openReport = [this] {
+    reportWindow();
+    session_.report().BitBtn1Click();
+  };
+  // The configuration window's control values are kept in the settings file; they live on its
+  // board, so they are restored now even though the window is built later.
+  applyConfigSettings(readConfigSettings(settingsPath_), session_.config().board());
+  openConfiguration = [this] { configurationWindow()->showWindow(); };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
   if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
@@ -150,6 +152,36 @@ void TForm1::restoreGeometry(const MainSettings& settings) {
 
 void TForm1::Timer1Timer() { session_.tick(); }
 
+void TForm1::configTick() {
+  if (configWindow_)
+    configWindow_->Timer1Timer();
+  else
+    session_.config().protocol().ConfigTimerTick();
+}
+
+TForm3* TForm1::calibrationWindow() {
+  // Created once and only hidden when closed, so its table survives.
+  if (!calibrationWindow_) calibrationWindow_ = new TForm3(session_.calibration(), options_.startTimer, this);
+  return calibrationWindow_;
+}
+
+TRaportForm* TForm1::reportWindow() {
+  // Created once and reused; the report button and F5 make a report through it.
+  if (!reportWindow_) reportWindow_ = new TRaportForm(session_.report().generator(), this);
+  return reportWindow_;
+}
+
+TUstawieniaForm* TForm1::configurationWindow() {
+  // Created once; its control values survive between showings. This window drives its answer
+  // tick. Closing it asks the unit for fresh status.
+  if (configWindow_) return configWindow_;
+  configWindow_ = new TUstawieniaForm(session_.config(), /*startTimer=*/false, this);
+  configWindow_->measuredPulseRate = [this] { return session_.decode().snapshot.pulseRate; };
+  configWindow_->closed = [this] { session_.link().SendStatusPoll(); };
+  configWindow_->identity = [this] { return &session_.link().identity(); };
+  return configWindow_;
+}
+
 void TForm1::saveSettings() {
   MainSettings s = session_.collectSettings();
   WindowGeometry g;
@@ -165,7 +197,7 @@ void TForm1::saveSettings() {
     settingsFailureShown_ = true;
     if (MessageSink* messages = session_.messages()) messages->show(settingsNotSavedMessage(settingsPath_));
   }
-  if (auto* config = findChild<TUstawieniaForm*>()) config->saveSettings(settingsPath_);
+  writeConfigSettings(settingsPath_, collectConfigSettings(session_.config().board()));
   settingsSaved_ = true;
 }
 

@@ -28,6 +28,8 @@ class TCoNowegoForm;
 class TForm4;
 class TForm5;
 class TForm3;
+class TRaportForm;
+class TUstawieniaForm;
 
 struct TForm1Options {
   std::string settingsPath;  // the INI file; the user's default when empty
@@ -55,14 +57,17 @@ class TForm1 : public QMainWindow {
   std::function<void()> openReport;
   std::function<void()> openCalibration;
   std::function<void()> openConfiguration;
-  // The small windows, for tests that drive them.
-  TForm5* counterForm() const { return form5_; }
-  TForm4* wiringForm() const { return form4_; }
-  TCoNowegoForm* aboutForm() const { return aboutForm_; }
+  // The secondary windows. Each is created on its first opening (or here, for tests that drive
+  // it) and kept until the end; their boards belong to the session and live from the start, so
+  // a window created late shows what the decoders have written meanwhile.
+  TForm5* counterForm();
+  TForm4* wiringForm();
+  TCoNowegoForm* aboutForm();
+  TForm3* calibrationWindow();
+  TUstawieniaForm* configurationWindow();
+  TRaportForm* reportWindow();
   // The consoles with their tool bar (search, time stamps, raw bytes, saving).
   ConsoleArea* consoleArea() const { return consoleArea_; }
-  // The calibration window, created with this window and kept until the end.
-  TForm3* calibrationWindow() const { return calibrationWindow_; }
 
   static constexpr int kInitialWidth = 1200;
   static constexpr int kInitialHeight = 735;
@@ -94,6 +99,9 @@ class TForm1 : public QMainWindow {
   void updateViews();
   void showPicture();
   void chooseDirectory();
+  // The configuration protocol's answer tick: runs whether or not its window exists (a report
+  // reads the configuration without opening it).
+  void configTick();
 
   template <class W = QWidget>
   W* find(const char* name) const {
@@ -106,6 +114,7 @@ class TForm1 : public QMainWindow {
   BoardBinder* mainBinder_ = nullptr;
   BoardBinder* linkBinder_ = nullptr;
   QTimer* timer_ = nullptr;
+  QTimer* configTimer_ = nullptr;
   QWidget* detailedArea_ = nullptr;
   QWidget* simpleArea_ = nullptr;
   ConsoleArea* consoleArea_ = nullptr;
@@ -119,6 +128,8 @@ class TForm1 : public QMainWindow {
   TCoNowegoForm* aboutForm_ = nullptr;
   bool serviceLabelLifted_ = false;
   TForm3* calibrationWindow_ = nullptr;
+  TUstawieniaForm* configWindow_ = nullptr;
+  TRaportForm* reportWindow_ = nullptr;
   int shownPicture_ = -1;
   bool settingsSaved_ = false;
   bool settingsFailureShown_ = false;

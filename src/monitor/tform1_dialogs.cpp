@@ -28,10 +28,7 @@ void openWeb(const std::string& address) { QDesktopServices::openUrl(QUrl(QStrin
 void TForm1::connectDialogs() {
   using namespace main_controls;
   MonitorSession& s = session_;
-  form5_ = new TForm5(s.counterDialog().board(), this);
-  s.counterDialog().setRunner([this](Board&) { return form5_->run(); });
-  form4_ = new TForm4(s.wiringBoard(), this);
-  aboutForm_ = new TCoNowegoForm(s.aboutBoard(), this);
+  s.counterDialog().setRunner([this](Board&) { return counterForm()->run(); });
 
   auto onClick = [this](const char* name, auto action) {
     if (auto* button = find<QPushButton>(name))
@@ -42,7 +39,7 @@ void TForm1::connectDialogs() {
   for (const char* name : {kCanTotalFuel, kSimpleTotalFuel}) onClick(name, [&s] { s.totalFuelClicked(); });
   for (const char* name : {kGpsDistance, kSimpleGpsDist}) onClick(name, [&s] { s.gpsDistanceClicked(); });
   onClick(kPhone, [&s] { s.phoneNumberClicked(); });
-  onClick(kModelName, [this] { form4_->run(); });
+  onClick(kModelName, [this] { wiringForm()->run(); });
 
   onClick(kGoogleMapsButton, [&s] { openWeb(s.webAddress(WebLink::Map)); });
   onClick(kMapButton, [&s] { openWeb(s.webAddress(WebLink::SecondMap)); });
@@ -52,13 +49,29 @@ void TForm1::connectDialogs() {
   onClick(kInfoButton, [this] {
     mainBinder_->flush();
     if (!session_.infoButtonClicked()) return;
-    aboutForm_->move(frameGeometry().left() + kAboutOffset, frameGeometry().top());
+    TCoNowegoForm* about = aboutForm();
+    about->move(frameGeometry().left() + kAboutOffset, frameGeometry().top());
     session_.prepareAboutWindow();
-    aboutForm_->run();
+    about->run();
     session_.aboutWindowClosed();
   });
   // Runs after the session has handled the click (connected later than the service buttons).
   onClick(kServiceCountersButton, [this] { liftServiceLabel(); });
+}
+
+TForm5* TForm1::counterForm() {
+  if (!form5_) form5_ = new TForm5(session_.counterDialog().board(), this);
+  return form5_;
+}
+
+TForm4* TForm1::wiringForm() {
+  if (!form4_) form4_ = new TForm4(session_.wiringBoard(), this);
+  return form4_;
+}
+
+TCoNowegoForm* TForm1::aboutForm() {
+  if (!aboutForm_) aboutForm_ = new TCoNowegoForm(session_.aboutBoard(), this);
+  return aboutForm_;
 }
 
 void TForm1::liftServiceLabel() {

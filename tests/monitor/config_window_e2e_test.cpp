@@ -60,7 +60,7 @@ TEST_F(ConfigWindowE2eTest, ReadChangeAndWriteReachTheUnit) {
   w.session->connectPort(pty.toStdString());
   ASSERT_TRUE(
       MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; }, 8000));
-  auto* window = w.form->findChild<TUstawieniaForm*>();
+  auto* window = w.form->configurationWindow();
   ASSERT_NE(window, nullptr);
   auto status = [&] { return window->findChild<QLabel*>(QString::fromLatin1(cc::kStatusLine))->text(); };
   QTest::keyClick(w.form.get(), Qt::Key_F9);
@@ -97,7 +97,7 @@ TEST_F(ConfigWindowE2eTest, LoadedProfileShowsExactlyItsChangedKeysAndReachesThe
   w.session->connectPort(pty.toStdString());
   ASSERT_TRUE(
       MonitorWindow::waitFor([&] { return w.widget<FramedLabel>(main_controls::kSerial)->text() == "654321"; }, 8000));
-  auto* window = w.form->findChild<TUstawieniaForm*>();
+  auto* window = w.form->configurationWindow();
   ASSERT_NE(window, nullptr);
   auto status = [&] { return window->findChild<QLabel*>(QString::fromLatin1(cc::kStatusLine))->text(); };
   QTest::keyClick(w.form.get(), Qt::Key_F9);

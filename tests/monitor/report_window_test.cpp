@@ -218,7 +218,7 @@ TEST_F(ReportSimulatorTest, F5FirstReadsTheConfigurationThenSavesTheReportUnderT
   std::filesystem::create_directory(workDir);
   w.session->linkBoard().setText(w.session->linkBoard().handle(link_controls::kLogDir), workDir);
   w.session->connectPort(pty.toStdString());
-  auto* report = w.form->findChild<TRaportForm*>();
+  auto* report = w.form->reportWindow();
   ASSERT_NE(report, nullptr);
   auto* reportButton = w.widget<QPushButton>(main_controls::kReportButton);
   ASSERT_TRUE(MonitorWindow::waitFor([&] { return w.session->link().LinkAlive() && reportButton->isEnabled(); }, 8000));

@@ -9,6 +9,7 @@
 #include "monitor/board_binder.h"
 #include "widgets/framed_label.h"
 #include "widgets/lamp_shape.h"
+#include "widgets/panel_group_box.h"
 #include "widgets/picture_box.h"
 
 namespace vistrel {
@@ -72,7 +73,7 @@ QLineEdit* FormBuilder::edit(const char* name, QWidget* parent) {
 }
 
 QGroupBox* FormBuilder::group(const char* name, QWidget* parent) {
-  auto* w = new QGroupBox(parent);
+  auto* w = new PanelGroupBox(parent);
   bind(w, name);
   return w;
 }

@@ -5,11 +5,16 @@
 //
 // A value label changes its text with every status frame. Unlike QLabel, a new text only asks the
 // window for more room when it is wider than any text shown before, so a stream of frames
-// repaints the labels without laying the whole window out again.
+// repaints the labels without laying the whole window out again. A one-line text is shaped once
+// and kept: repainting it (a highlight fading, a neighbour changing) draws the kept glyphs.
 #pragma once
 
+#include <QFont>
 #include <QFrame>
 #include <QString>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace vistrel {
 
@@ -32,6 +37,9 @@ class FramedLabel : public QFrame {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // Times the text was shaped for painting (for tests and measurements).
+  int shapings() const { return shapings_; }
+
  signals:
   void clicked();
   void doubleClicked();
@@ -44,12 +52,21 @@ class FramedLabel : public QFrame {
 
  private:
   int textWidth(const QString& text) const;
+  // Draws the text in `area` exactly as QPainter::drawText(area, alignment, text) does, from the
+  // kept layout; false when the text needs the general path (several lines, tabs).
+  bool drawKeptText(QPainter& painter, const QRect& area);
 
   QString text_;
   QString minimumText_;
   Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
   bool framed_ = false;
   int widestShown_ = 0;  // the widest text width asked for so far
+  // The shaped one-line text, its font and its size as the painter's text layout measures it.
+  std::unique_ptr<QTextLayout> kept_;
+  QFont keptFont_;
+  qreal keptWidth_ = 0;
+  qreal keptHeight_ = 0;
+  int shapings_ = 0;
 };
 
 }  // namespace vistrel

@@ -8,6 +8,10 @@
 //   bench_replay --replay-2gb    also writes a 2 GB capture into a temporary directory, replays it
 //                                with "vistrel-cli decode --quiet" (beside this program) and
 //                                prints the replay's peak resident memory, read from /proc.
+//   bench_replay --write-capture FILE
+//                                writes the benchmark's capture to FILE and ends: the same bytes
+//                                fed to "vistrel-cli decode" before and after a change to the
+//                                decoders must print the same lines and the same board.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -234,10 +238,24 @@ int main(int argc, char** argv) {
   bool twoGigabytes = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--replay-2gb") == 0)
+    if (std::strcmp(argv[i], "--replay-2gb") == 0) {
       twoGigabytes = true;
-    else
+    } else if (std::strcmp(argv[i], "--write-capture") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "bench_replay: --write-capture needs a file\n");
+        return 2;
+      }
+      const Bytes stream = capture(8u << 20);
+      std::ofstream out(argv[i + 1], std::ios::binary);
+      out.write(reinterpret_cast<const char*>(stream.data()), static_cast<std::streamsize>(stream.size()));
+      if (!out.flush()) {
+        std::fprintf(stderr, "bench_replay: cannot write %s\n", argv[i + 1]);
+        return 1;
+      }
+      return 0;
+    } else {
       args.push_back(argv[i]);
+    }
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

@@ -37,9 +37,25 @@ void appendUtf8(std::string& out, char32_t cp) {
 char32_t cp1250CodePoint(uint8_t byte) { return byte < 0x80 ? byte : kHighHalf[byte - 0x80]; }
 
 std::string cp1250ToUtf8(std::span<const uint8_t> bytes) {
+  // The unit's lines are mostly ASCII, which is the same in both: runs of it are copied whole.
+  const auto* chars = reinterpret_cast<const char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t i = 0;
+  while (i < n && bytes[i] < 0x80) ++i;
+  if (i == n) return std::string(chars, n);
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (uint8_t b : bytes) appendUtf8(out, cp1250CodePoint(b));
+  out.reserve(n + n / 4);
+  out.append(chars, i);
+  while (i < n) {
+    if (bytes[i] >= 0x80) {
+      appendUtf8(out, kHighHalf[bytes[i] - 0x80]);
+      ++i;
+      continue;
+    }
+    const size_t run = i;
+    while (i < n && bytes[i] < 0x80) ++i;
+    out.append(chars + run, i - run);
+  }
   return out;
 }
 

@@ -70,58 +70,52 @@ char* writeDigits(char* end, uint64_t v, unsigned base) {
   return p;
 }
 
-// Appends the number with printf's width, '0' flag and sign, cut at the text's capacity.
-void appendDigits(ShortText& t, uint64_t v, unsigned base, bool negative, unsigned width, bool zeroPad) {
+// Writes the number with printf's width, '0' flag and sign at `out`; returns the end, or null when
+// it would pass `limit` (the caller then leaves the whole text to vsnprintf, which cuts it).
+char* putNumber(char* out, const char* limit, uint64_t v, unsigned base, bool negative, unsigned width, bool zeroPad) {
   char digits[24];
   char* const end = digits + sizeof digits;
   const char* first = writeDigits(end, v, base);
   const size_t n = static_cast<size_t>(end - first);
   const size_t used = n + (negative ? 1 : 0);
   const size_t pad = width > used ? width - used : 0;
-  const size_t room = ShortText::kCapacity - 1 - t.size;
-  if (pad + used > room) {
-    // Rare: the text is cut; build it whole and let append cut it.
-    char out[96];
-    size_t k = 0;
-    if (!zeroPad)
-      for (size_t i = 0; i < pad; ++i) out[k++] = ' ';
-    if (negative) out[k++] = '-';
-    if (zeroPad)
-      for (size_t i = 0; i < pad; ++i) out[k++] = '0';
-    std::memcpy(out + k, first, n);
-    t.append(std::string_view(out, k + n));
-    return;
-  }
-  char* p = t.data + t.size;
-  if (!zeroPad && pad) {
-    std::memset(p, ' ', pad);
-    p += pad;
-  }
-  if (negative) *p++ = '-';
-  if (zeroPad && pad) {
-    std::memset(p, '0', pad);
-    p += pad;
-  }
-  std::memcpy(p, first, n);
-  p += n;
-  t.size = static_cast<size_t>(p - t.data);
-  t.data[t.size] = '\0';
+  if (pad + used > static_cast<size_t>(limit - out)) return nullptr;
+  if (!zeroPad)
+    for (size_t i = 0; i < pad; ++i) *out++ = ' ';
+  if (negative) *out++ = '-';
+  if (zeroPad)
+    for (size_t i = 0; i < pad; ++i) *out++ = '0';
+  for (const char* d = first; d != end; ++d) *out++ = *d;
+  return out;
 }
 
 // printf for the conversions the display texts use (%d %u %X with '0' flag, width and l/ll, %s and
-// %c without width, %%), without the cost of the C library's stream machinery. Returns false for
-// anything else, and the caller then formats with vsnprintf.
-bool quickFormat(ShortText& t, const char* fmt, va_list args) {
+// %c without width, %.*s, %%), written straight into [out, limit) without the cost of the C
+// library's stream machinery. Returns the end of the text, or null for any other conversion and
+// for a text that does not fit; the caller then formats with vsnprintf (which cuts the text where
+// this would have).
+char* formatDirect(char* out, const char* limit, const char* fmt, va_list args) {
   for (const char* p = fmt; *p; ++p) {
     if (*p != '%') {
-      const char* run = p;
-      while (p[1] && p[1] != '%') ++p;
-      t.append(std::string_view(run, static_cast<size_t>(p - run + 1)));
+      if (out == limit) return nullptr;
+      *out++ = *p;
       continue;
     }
     ++p;
     if (*p == '%') {
-      t.append("%");
+      if (out == limit) return nullptr;
+      *out++ = '%';
+      continue;
+    }
+    if (p[0] == '.' && p[1] == '*' && p[2] == 's') {
+      p += 2;
+      const int precision = va_arg(args, int);
+      const char* text = va_arg(args, const char*);
+      if (precision < 0 || !text) return nullptr;
+      for (int k = 0; k < precision && text[k]; ++k) {
+        if (out == limit) return nullptr;
+        *out++ = text[k];
+      }
       continue;
     }
     bool zeroPad = false;
@@ -131,7 +125,7 @@ bool quickFormat(ShortText& t, const char* fmt, va_list args) {
     }
     unsigned width = 0;
     while (*p >= '0' && *p <= '9') width = width * 10 + static_cast<unsigned>(*p++ - '0');
-    if (width > 64) return false;
+    if (width > 64) return nullptr;
     int longs = 0;
     while (*p == 'l') {
       ++longs;
@@ -142,7 +136,8 @@ bool quickFormat(ShortText& t, const char* fmt, va_list args) {
       case 'i': {
         const long long v = longs >= 2 ? va_arg(args, long long) : longs == 1 ? va_arg(args, long) : va_arg(args, int);
         const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        appendDigits(t, magnitude, 10, v < 0, width, zeroPad);
+        out = putNumber(out, limit, magnitude, 10, v < 0, width, zeroPad);
+        if (!out) return nullptr;
         break;
       }
       case 'u':
@@ -150,37 +145,50 @@ bool quickFormat(ShortText& t, const char* fmt, va_list args) {
         const unsigned long long v = longs >= 2   ? va_arg(args, unsigned long long)
                                      : longs == 1 ? va_arg(args, unsigned long)
                                                   : va_arg(args, unsigned);
-        appendDigits(t, v, *p == 'u' ? 10 : 16, false, width, zeroPad);
+        out = putNumber(out, limit, v, *p == 'u' ? 10 : 16, false, width, zeroPad);
+        if (!out) return nullptr;
         break;
       }
       case 's': {
-        if (width || zeroPad || longs) return false;
+        if (width || zeroPad || longs) return nullptr;
         const char* text = va_arg(args, const char*);
-        if (!text) return false;
-        t.append(text);
+        if (!text) return nullptr;
+        for (; *text; ++text) {
+          if (out == limit) return nullptr;
+          *out++ = *text;
+        }
         break;
       }
       case 'c': {
-        if (width || zeroPad || longs) return false;
-        const char c = static_cast<char>(va_arg(args, int));
-        t.append(std::string_view(&c, 1));
+        if (width || zeroPad || longs) return nullptr;
+        if (out == limit) return nullptr;
+        *out++ = static_cast<char>(va_arg(args, int));
         break;
       }
-      default: return false;
+      default: return nullptr;
     }
   }
-  return true;
+  return out;
+}
+
+// snprintf through formatDirect, with vsnprintf for what it leaves.
+int vformatInto(char* buf, size_t size, const char* fmt, va_list args) {
+  if (size > 0) {
+    va_list quick;
+    va_copy(quick, args);
+    char* const end = formatDirect(buf, buf + size - 1, fmt, quick);
+    va_end(quick);
+    if (end) {
+      *end = '\0';
+      return static_cast<int>(end - buf);
+    }
+  }
+  return std::vsnprintf(buf, size, fmt, args);
 }
 
 ShortText vtextf(const char* fmt, va_list args) {
   ShortText t;
-  va_list quick;
-  va_copy(quick, args);
-  const bool done = quickFormat(t, fmt, quick);
-  va_end(quick);
-  if (done) return t;
-  t.size = 0;
-  const int n = std::vsnprintf(t.data, ShortText::kCapacity, fmt, args);
+  const int n = vformatInto(t.data, ShortText::kCapacity, fmt, args);
   if (n < 0)
     t.size = 0;
   else
@@ -197,6 +205,14 @@ ShortText textf(const char* fmt, ...) {
   ShortText t = vtextf(fmt, args);
   va_end(args);
   return t;
+}
+
+int formatInto(char* buf, size_t size, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  const int n = vformatInto(buf, size, fmt, args);
+  va_end(args);
+  return n;
 }
 
 }  // namespace vistrel

@@ -31,7 +31,11 @@ struct ShortText {
 };
 
 // printf into a ShortText (cut at its capacity). The conversions of the display texts (%d %u %X
-// with '0', width and l/ll; %s and %c; %%) are formatted directly, anything else by vsnprintf.
+// with '0', width and l/ll; %s and %c; %.*s; %%) are formatted directly, anything else by vsnprintf.
 ShortText textf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// snprintf with the same direct formatting as textf: at most size - 1 characters and a
+// terminating zero are written; returns the length of the whole text, as snprintf does.
+int formatInto(char* buf, size_t size, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 }  // namespace vistrel

@@ -112,7 +112,7 @@ int statusLine(char* buf, size_t size, uint8_t code, uint8_t p, const char* T, c
   if (code == '@') ctx.events.ModemResetReason = digit;
   if (code == 'D') {
     if (p && ctx.requestStatusPoll) ctx.requestStatusPoll();
-    return std::snprintf(buf, size, p ? "* %s  %s :S: %s - EXE" : "* %s  %s :S: %s - IN", T, D, N);
+    return formatInto(buf, size, p ? "* %s  %s :S: %s - EXE" : "* %s  %s :S: %s - IN", T, D, N);
   }
   const StatusCodeLine& row = statusCodeLine(code);
   // A zero parameter character gives an empty text; it is always the end of the line, which the
@@ -121,7 +121,7 @@ int statusLine(char* buf, size_t size, uint8_t code, uint8_t p, const char* T, c
   std::string channel;
   const char* text = parameter;
   switch (row.shown) {
-    case ParameterShown::Number: std::snprintf(parameter, sizeof parameter, "%d", p); break;
+    case ParameterShown::Number: formatInto(parameter, sizeof parameter, "%d", p); break;
     case ParameterShown::Channel:
       channel = ChannelName(p);
       text = channel.c_str();
@@ -129,8 +129,8 @@ int statusLine(char* buf, size_t size, uint8_t code, uint8_t p, const char* T, c
     case ParameterShown::Character: parameter[0] = static_cast<char>(p); break;
     case ParameterShown::Named: text = eventName(row.nameList + ((digit / row.digitDivisor) & row.digitMask)); break;
   }
-  return row.statusName ? std::snprintf(buf, size, row.format, T, D, N, text)
-                        : std::snprintf(buf, size, row.format, T, D, text);
+  return row.statusName ? formatInto(buf, size, row.format, T, D, N, text)
+                        : formatInto(buf, size, row.format, T, D, text);
 }
 
 // The line of a server link message (subkind '$'): the zero-terminated text from offset 8, never
@@ -147,12 +147,12 @@ int serverLine(char* buf, size_t size, uint8_t code, std::span<const uint8_t> pa
   for (const ServerMessage& m : kServerMessages) {
     if (message.starts_with(m.prefix)) {
       ev.AckFlags |= m.ackBit;
-      return std::snprintf(buf, size, "* %s   %s   :S:%s", T, D, m.text);
+      return formatInto(buf, size, "* %s   %s   :S:%s", T, D, m.text);
     }
   }
   const int shown = static_cast<int>(message.size() < 19 ? message.size() : 19);
-  if (code == '=') return std::snprintf(buf, size, "* %s   %s   :S:-> %.*s", T, D, shown, shown ? message.data() : "");
-  return std::snprintf(buf, size, "* %s   %s   :S: %s:%.*s", T, D, N, shown, shown ? message.data() : "");
+  if (code == '=') return formatInto(buf, size, "* %s   %s   :S:-> %.*s", T, D, shown, shown ? message.data() : "");
+  return formatInto(buf, size, "* %s   %s   :S: %s:%.*s", T, D, N, shown, shown ? message.data() : "");
 }
 
 }  // namespace
@@ -182,15 +182,15 @@ int DecodeEvent(char subkind, std::span<const uint8_t> payload, DecodeContext& c
   switch (subkind) {
     case ' ':
       ev.AckFlags = static_cast<uint8_t>((ev.AckFlags & 0xF0) | ((ev.AckFlags & 0x07) << 1));
-      n = std::snprintf(buf, sizeof buf, (code & 0x80) ? "* %s  %s :EVENT+lock: %s" : "* %s  %s :EVENT: %s", T, D,
-                        eventName(kEventNames + (code & 0x7F)));
+      n = formatInto(buf, sizeof buf, (code & 0x80) ? "* %s  %s :EVENT+lock: %s" : "* %s  %s :EVENT: %s", T, D,
+                     eventName(kEventNames + (code & 0x7F)));
       break;
     case '!':
       ev.AckFlags = static_cast<uint8_t>((ev.AckFlags & 0x0F) | ((ev.AckFlags & 0x70) << 1));
       if ((code & 0x70) == 0x70)
-        n = std::snprintf(buf, sizeof buf, "* %s  %s :TRASA %s", T, D, eventName(kRouteReasonNames + (code & 0x0F)));
+        n = formatInto(buf, sizeof buf, "* %s  %s :TRASA %s", T, D, eventName(kRouteReasonNames + (code & 0x0F)));
       break;
-    case '"': n = std::snprintf(buf, sizeof buf, "* %s  %s :S: %s", T, D, N); break;
+    case '"': n = formatInto(buf, sizeof buf, "* %s  %s :S: %s", T, D, N); break;
     case '#': n = statusLine(buf, sizeof buf, code, p, T, D, ctx); break;
     case '$': n = serverLine(buf, sizeof buf, code, payload, T, D, N, ev); break;
     case '%': break;

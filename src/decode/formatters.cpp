@@ -35,10 +35,60 @@ CivilTime civilDay(uint32_t timestamp) {
   return e.date;
 }
 
+// Digits written straight into a text: the display's default time, date, duration and count forms
+// run several times for every status frame and event, and printf's format parsing was most of
+// their cost. Each writer gives exactly the text of the printf format named beside it.
+struct DigitWriter {
+  char buf[48];
+  size_t n = 0;
+
+  // "%u" / "%llu"
+  DigitWriter& number(uint64_t v) {
+    char digits[20];
+    size_t k = 0;
+    do {
+      digits[k++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    while (k > 0) buf[n++] = digits[--k];
+    return *this;
+  }
+  // "%02u" of a value below 100
+  DigitWriter& two(unsigned v) {
+    buf[n++] = static_cast<char>('0' + v / 10);
+    buf[n++] = static_cast<char>('0' + v % 10);
+    return *this;
+  }
+  // "%03u" of a value below 1000
+  DigitWriter& three(unsigned v) {
+    buf[n++] = static_cast<char>('0' + v / 100);
+    return two(v % 100);
+  }
+  DigitWriter& put(char c) {
+    buf[n++] = c;
+    return *this;
+  }
+  ShortText text() const {
+    ShortText t;
+    t.append(std::string_view(buf, n));
+    return t;
+  }
+};
+
+bool isFormat(const char* fmt, const char* known) { return fmt == known || std::strcmp(fmt, known) == 0; }
+
 }  // namespace
 
 ShortText formatTimeText(uint32_t timestamp, const char* fmt) {
   const uint32_t secondOfDay = timestamp % 86400;
+  if (isFormat(fmt, kTimeFormat))
+    return DigitWriter()
+        .number(secondOfDay / 3600)
+        .put(':')
+        .two(secondOfDay / 60 % 60)
+        .put('.')
+        .two(secondOfDay % 60)
+        .text();
   return threeInts(fmt, static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                    static_cast<int>(secondOfDay % 60));
 }
@@ -48,7 +98,14 @@ std::string FormatTime(uint32_t timestamp, const char* fmt) { return formatTimeT
 ShortText formatDateText(uint32_t timestamp, const char* fmt) {
   const CivilTime t = civilDay(timestamp);
   // The default format writes the century as "20"; from 2100 on the year is written whole.
-  if (t.year >= 2100 && std::strcmp(fmt, kDateFormat) == 0) return threeInts("%d-%02d-%02d", t.year, t.month, t.day);
+  if (isFormat(fmt, kDateFormat)) {
+    DigitWriter w;
+    if (t.year >= 2100)
+      w.number(static_cast<unsigned>(t.year));
+    else
+      w.put('2').put('0').two(static_cast<unsigned>(t.year - 2000));
+    return w.put('-').two(static_cast<unsigned>(t.month)).put('-').two(static_cast<unsigned>(t.day)).text();
+  }
   return threeInts(fmt, t.year - 2000, t.month, t.day);
 }
 
@@ -56,10 +113,22 @@ std::string FormatDate(uint32_t timestamp, const char* fmt) { return formatDateT
 
 ShortText formatDurationText(int64_t seconds) {
   const long long s = seconds;
-  if (s >= 86400) return textf("%lldd%02lldh%02lldm%02llds", s / 86400, s % 86400 / 3600, s % 3600 / 60, s % 60);
-  if (s >= 3600) return textf("%lldh%02lldm%02llds", s / 3600, s % 3600 / 60, s % 60);
-  if (s >= 60) return textf("%lldm%02llds", s / 60, s % 60);
-  return textf("%llds", s);
+  // "%lldd%02lldh%02lldm%02llds" from a day on, "%lldh%02lldm%02llds" from an hour, "%lldm%02llds"
+  // from a minute, else "%llds".
+  if (s >= 0) {
+    const auto v = static_cast<uint64_t>(s);
+    DigitWriter w;
+    if (v >= 86400)
+      w.number(v / 86400).put('d').two(v % 86400 / 3600).put('h').two(v % 3600 / 60).put('m').two(v % 60).put('s');
+    else if (v >= 3600)
+      w.number(v / 3600).put('h').two(v % 3600 / 60).put('m').two(v % 60).put('s');
+    else if (v >= 60)
+      w.number(v / 60).put('m').two(v % 60).put('s');
+    else
+      w.number(v).put('s');
+    return w.text();
+  }
+  return textf("%llds", s);  // a negative count: below a minute
 }
 
 std::string FormatDuration(int64_t seconds) { return formatDurationText(seconds).str(); }
@@ -68,14 +137,16 @@ int FormatFixed7(int32_t value, char* out, size_t size) {
   if (size == 0) return 0;
   const int64_t v = value;
   const uint64_t magnitude = static_cast<uint64_t>(v < 0 ? -v : v);
-  const int n = std::snprintf(out, size, "%s%llu.%07llu", v < 0 ? "-" : "",
-                              static_cast<unsigned long long>(magnitude / 10000000u),
-                              static_cast<unsigned long long>(magnitude % 10000000u));
-  if (n < 0) {
-    out[0] = '\0';
-    return 0;
-  }
-  return static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1);
+  // "%s%llu.%07llu" of the sign, the whole part and the seven digits of the rest.
+  DigitWriter w;
+  if (v < 0) w.put('-');
+  w.number(magnitude / 10000000u).put('.');
+  const auto rest = static_cast<unsigned>(magnitude % 10000000u);
+  w.three(rest / 10000).two(rest / 100 % 100).two(rest % 100);
+  const size_t n = w.n < size ? w.n : size - 1;
+  std::memcpy(out, w.buf, n);
+  out[n] = '\0';
+  return static_cast<int>(n);
 }
 
 std::string FormatFixed7(int32_t value) {
@@ -85,17 +156,27 @@ std::string FormatFixed7(int32_t value) {
 }
 
 ShortText formatByteCountText(uint32_t count) {
-  if (count < 1000) return textf("%ub", count);
-  if (count < 1000000) return textf("%uk%03ub", count / 1000, count % 1000);
-  return textf("%uM%03uk%03ub", count / 1000000, count / 1000 % 1000, count % 1000);
+  DigitWriter w;
+  if (count < 1000)
+    w.number(count);  // "%ub"
+  else if (count < 1000000)
+    w.number(count / 1000).put('k').three(count % 1000);  // "%uk%03ub"
+  else
+    w.number(count / 1000000).put('M').three(count / 1000 % 1000).put('k').three(count % 1000);  // "%uM%03uk%03ub"
+  return w.put('b').text();
 }
 
 std::string FormatByteCount(uint32_t count) { return formatByteCountText(count).str(); }
 
 ShortText formatGroupedText(uint32_t count) {
-  if (count < 1000) return textf("%u", count);
-  if (count < 1000000) return textf("%u %03u", count / 1000, count % 1000);
-  return textf("%u %03u %03u", count / 1000000, count / 1000 % 1000, count % 1000);
+  DigitWriter w;
+  if (count < 1000)
+    w.number(count);  // "%u"
+  else if (count < 1000000)
+    w.number(count / 1000).put(' ').three(count % 1000);  // "%u %03u"
+  else
+    w.number(count / 1000000).put(' ').three(count / 1000 % 1000).put(' ').three(count % 1000);  // "%u %03u %03u"
+  return w.text();
 }
 
 std::string FormatGrouped(uint32_t count) { return formatGroupedText(count).str(); }

@@ -38,6 +38,22 @@ TEST(Cp1250, EveryDefinedByteMatchesGlibcIconv) {
   }
 }
 
+// Texts mixing ASCII runs with other characters (copied in runs) give exactly the characters
+// decoded one by one.
+TEST(Cp1250, MixedTextsDecodeAsTheirBytesOneByOne) {
+  const std::string texts[] = {"",
+                               "plain ASCII line\r",
+                               "\xB3\xB9\xE6",
+                               "Zmiana poziomu paliwa: \xB3ad\xEA",
+                               "\x8C" + std::string(40, 'a') + "\x9F",
+                               std::string("a\0b\x80", 4)};
+  for (const std::string& text : texts) {
+    std::string oneByOne;
+    for (char c : text) oneByOne += cp1250ToUtf8(std::string(1, c));
+    EXPECT_EQ(cp1250ToUtf8(text), oneByOne) << text;
+  }
+}
+
 TEST(Cp1250, ProductTextsRoundTrip) {
   const char* texts[] = {"-- wyłączona --",
                          "----- wyłączone  -----------",

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/format.h"
@@ -40,6 +41,32 @@ TEST(Formatters, TextfMatchesTheCLibrary) {
   EXPECT_EQ(textf("%c", 0).size, 1u);
   EXPECT_EQ(textf("%0100d", 1).size, 100u);
   EXPECT_EQ(textf("%s%s", std::string(100, 'a').c_str(), std::string(100, 'b').c_str()).size, ShortText::kCapacity - 1);
+}
+
+// formatInto is snprintf: the same text, the same return value, cut at the buffer as snprintf
+// cuts it, for the conversions it formats itself (%.*s among them) and for those it leaves.
+TEST(Formatters, FormatIntoMatchesSnprintfAtEveryBufferSize) {
+  const std::string event = "* 14:07.09  2016-03-05 :EVENT: Zmiana poziomu paliwa";
+  for (size_t size : {size_t{0}, size_t{1}, size_t{5}, event.size(), event.size() + 1, size_t{200}}) {
+    SCOPED_TRACE(size);
+    char mine[256], theirs[256];
+    std::memset(mine, 'x', sizeof mine);
+    std::memset(theirs, 'x', sizeof theirs);
+    EXPECT_EQ(formatInto(mine, size, "* %s  %s :EVENT: %s", "14:07.09", "2016-03-05", "Zmiana poziomu paliwa"),
+              std::snprintf(theirs, size, "* %s  %s :EVENT: %s", "14:07.09", "2016-03-05", "Zmiana poziomu paliwa"));
+    EXPECT_EQ(std::string(mine, sizeof mine), std::string(theirs, sizeof theirs));
+    std::memset(mine, 'x', sizeof mine);
+    std::memset(theirs, 'x', sizeof theirs);
+    EXPECT_EQ(formatInto(mine, size, "<%.*s|%.*s|%5.2f>", 3, "abcdef", 9, "ab", 1.5),
+              std::snprintf(theirs, size, "<%.*s|%.*s|%5.2f>", 3, "abcdef", 9, "ab", 1.5));
+    EXPECT_EQ(std::string(mine, sizeof mine), std::string(theirs, sizeof theirs));
+  }
+  char buf[32];
+  EXPECT_EQ(formatInto(buf, sizeof buf, "[%.*s]", 0, ""), 2);
+  EXPECT_STREQ(buf, "[]");
+  EXPECT_EQ(formatInto(buf, sizeof buf, "%.*s%c%d", 2, "xyz", 'Q', -12), 6);
+  EXPECT_STREQ(buf, "xyQ-12");
+  EXPECT_EQ(textf("%.*s", 4, "abcdefgh").str(), "abcd");
 }
 
 TEST(Formatters, StrPrintfGivesTextsOfAnyLength) {

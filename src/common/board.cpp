@@ -1,6 +1,7 @@
 #include "common/board.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,11 @@ std::string Colour::name() const {
     case Role::Rgb: break;
   }
   return strPrintf("#%02X%02X%02X", r, g, b);
+}
+
+uint64_t Board::nextSerial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
 }
 
 Board::Board(const Catalogue& catalogue) : name_(catalogue.window), strict_(true) {
@@ -86,7 +92,7 @@ std::vector<Board::Handle> Board::takeChanged() {
 }
 
 void Board::setText(Handle h, std::string_view text) {
-  if (controls_[h].text != text) edit(h).text = std::string(text);
+  if (controls_[h].text != text) edit(h).text.assign(text);
 }
 void Board::setVisible(Handle h, bool visible) {
   if (controls_[h].visible != visible) edit(h).visible = visible;
@@ -101,7 +107,7 @@ void Board::setBackground(Handle h, Colour colour) {
   if (!(controls_[h].background == colour)) edit(h).background = colour;
 }
 void Board::setHint(Handle h, std::string_view hint) {
-  if (controls_[h].hint != hint) edit(h).hint = std::string(hint);
+  if (controls_[h].hint != hint) edit(h).hint.assign(hint);
 }
 void Board::setChecked(Handle h, bool checked) {
   if (controls_[h].checked != checked) edit(h).checked = checked;
@@ -170,7 +176,7 @@ std::string Board::toJson() const {
 bool ShowValue(Board& board, Board::Handle label, std::string_view text, Colour colour) {
   if (board.get(label).text == text) return false;
   Control& c = board.edit(label);
-  c.text = std::string(text);
+  c.text.assign(text);
   c.tag = colour.value();
   c.font = colour;
   return true;

@@ -92,6 +92,10 @@ class Board {
   Board& operator=(const Board&) = delete;
 
   const std::string& name() const { return name_; }
+  // A number no other board of the program run has (never 0): handles resolved on a board and
+  // kept elsewhere are checked against it, so a board created where an earlier one lived does not
+  // inherit that board's handles.
+  uint64_t serial() const { return serial_; }
 
   // The handle of a control. A strict board only knows its catalogue's controls (see above); a
   // loose board creates the control (with default state) when absent. Resolve names once and keep
@@ -136,6 +140,7 @@ class Board {
 
  private:
   std::string name_;
+  uint64_t serial_ = nextSerial();
   std::vector<Control> controls_;
   std::vector<std::string> names_;
   std::vector<uint8_t> isChanged_;
@@ -145,6 +150,7 @@ class Board {
   bool strict_ = false;
   Handle scratch_ = kNone;
   Handle create(std::string_view controlName);
+  static uint64_t nextSerial();
 };
 
 // --- Display primitives shared by the views ---------------------------------------------------

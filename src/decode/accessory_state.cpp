@@ -77,7 +77,9 @@ void AccessoryHandles::resolve(Board& b) {
 
 bool AccessoryHandles::validFor(const Board& b) const {
   // A board created where an earlier one lived must not inherit that board's handles.
-  return board == &b && last < b.size() && b.controlName(last) == main_controls::kMapButton;
+  // This runs for every block of every status frame: lengths are compared before characters.
+  static constexpr std::string_view kLast = main_controls::kMapButton;
+  return board == &b && last < b.size() && std::string_view(b.controlName(last)) == kLast;
 }
 
 AccessoryState& accessoryState(DecodeContext& ctx) {

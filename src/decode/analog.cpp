@@ -5,6 +5,7 @@
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/formatters.h"
+#include "decode/label_memo.h"
 #include "session/main_controls.h"
 
 namespace vistrel {
@@ -37,7 +38,9 @@ void ShowAnalog(DecodeContext& ctx, int input, uint16_t raw) {
   AccessoryHandles& h = st.on(board);
   const int i = index(input);
   const bool asTemperature = board.get(h.analogTempBox[i]).checked;
-  ShowValue(board, h.analogValue[i], asTemperature ? analogTemperatureText(raw) : analogVoltageText(raw));
+  // Formatted only when the reading or the box changed since the last frame.
+  showMemoized(board, h.analogValue[i], memoKey(raw | (asTemperature ? 0x10000u : 0u), __LINE__),
+               [&] { return asTemperature ? analogTemperatureText(raw) : analogVoltageText(raw); });
 }
 
 void ShowAnalogInputs(DecodeContext& ctx) {

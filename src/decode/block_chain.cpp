@@ -1,6 +1,5 @@
 #include "decode/block_chain.h"
 
-#include "config/config_controls.h"
 #include "decode/decode_context.h"
 #include "decode/detailed_view.h"
 
@@ -44,7 +43,8 @@ size_t RunBlockChain(const BlockChain& chain, std::span<const uint8_t> payload, 
   // The configuration window's counter display follows the main window's counter text; the pulse
   // calibration dialog reads the measured rate from the snapshot when it needs it.
   if (Board* config = ctx.windows.config)
-    config->setText(config->handle(config_controls::kCounterLiveValue), ctx.board.get(ctx.view.counterLabel()).text);
+    config->setText(ctx.configHandle(*config, ConfigControl::CounterLiveValue),
+                    ctx.board.get(ctx.view.counterLabel()).text);
   for (BlockSlot slot : {BlockSlot::VehicleCode, BlockSlot::FlagBytes, BlockSlot::MobileEye}) run(slot);
   return pos;
 }

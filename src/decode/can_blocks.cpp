@@ -47,7 +47,12 @@ void showOptional(Board& board, Board::Handle label, std::optional<uint32_t> v, 
 void showFlags(Board& board, const AccessoryHandles& h, uint8_t mask, uint8_t values) {
   for (int bit = 0; bit < 8; ++bit) {
     const char status = (mask >> bit & 1) == 0 ? ' ' : ((values >> bit & 1) != 0 ? '+' : '-');
-    ShowFlag(board, h.flagRows[bit], canFlagText(bit, status));
+    // canFlagText, built in place: eight rows of every CAN frame.
+    char text[16];
+    text[0] = status;
+    const std::string_view name = kFlagNames[bit];
+    name.copy(text + 1, name.size());
+    ShowFlag(board, h.flagRows[bit], std::string_view(text, name.size() + 1));
   }
 }
 
@@ -228,8 +233,10 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
   showOptional(board, h.label142, b.value(22, 1, 255),
                [](uint32_t v) { return textf("%dstC", static_cast<int>(v) - 40); });
   const auto tacho1 = b.get(23, 1), tacho2 = b.get(24, 1);
-  ShowValue(board, h.label149, tacho1 ? canTachographText(static_cast<uint8_t>(*tacho1)) : std::string());
-  ShowValue(board, h.label150, tacho2 ? canTachographText(static_cast<uint8_t>(*tacho2)) : std::string());
+  showMemoized(board, h.label149, memoKey(tacho1, __LINE__),
+               [&] { return tacho1 ? canTachographText(static_cast<uint8_t>(*tacho1)) : std::string(); });
+  showMemoized(board, h.label150, memoKey(tacho2, __LINE__),
+               [&] { return tacho2 ? canTachographText(static_cast<uint8_t>(*tacho2)) : std::string(); });
   showOptional(board, h.label151, b.value(25, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v / 2); });
   showOptional(board, h.label144, b.value(27, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v * 2); });
   showOptional(board, h.label153, b.value(29, 2, 0xFFFF), [](uint32_t v) { return textf("%dkg", v * 2); });

@@ -8,6 +8,8 @@
 // Includes run one way: decoders -> this context -> the status snapshot.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +60,23 @@ struct WindowOutputs {
   bool isCalibrationShown() const { return calibration && calibration->shown(); }
 };
 
+// The configuration window's controls the decoders write for every status frame.
+enum class ConfigControl : uint8_t {
+  AccLabel,
+  Activity,
+  CounterLiveValue,
+  EcoState,
+  CarDirectionPanel,
+  EcoCaption,
+  FrontBackBar,
+  LeftRightBar,
+  TopBottomBar,
+  FrontBackValue,
+  LeftRightValue,
+  TopBottomValue,
+};
+inline constexpr size_t kConfigControlCount = 12;
+
 struct DecodeContext {
   DecodeContext(Board& mainBoard, const DeviceIdentity& unit);
   ~DecodeContext();
@@ -92,6 +111,23 @@ struct DecodeContext {
   DetailedView& view;  // resolved handles of the detailed view on `board`
 
   uint32_t firmwareNumber() const { return identity.firmwareNumber; }
+
+  // The handle of a control of the configuration window's board `config` (windows.config), looked
+  // up by name only the first time on that board, not for every frame.
+  Board::Handle configHandle(Board& config, ConfigControl control) {
+    if (configSerial_ != config.serial()) {
+      configSerial_ = config.serial();
+      configHandles_.fill(Board::kNone);
+    }
+    Board::Handle& h = configHandles_[static_cast<size_t>(control)];
+    if (h == Board::kNone) h = config.handle(configControlName(control));
+    return h;
+  }
+  static const char* configControlName(ConfigControl control);
+
+ private:
+  uint64_t configSerial_ = 0;  // Board::serial() of the board configHandles_ belong to
+  std::array<Board::Handle, kConfigControlCount> configHandles_{};
 };
 
 }  // namespace vistrel

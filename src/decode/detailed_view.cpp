@@ -268,14 +268,20 @@ void DetailedView::showOutput(const StatusSnapshot& s) {
 }
 
 void DetailedView::showModem(const StatusSnapshot& s, uint32_t firmwareNumber) {
-  ShortText state = textf(s.frFlag ? "FR:%s%d" : "   %s%d", modemStateName(s.modemState), s.gprsContext);
-  if (s.modemState != 8 && state.size > 0) state.data[--state.size] = '\0';
-  ShowValue(board_, label19_, state);
-  ShowValue(board_, label21_, s.modemState >= 5 ? textf("%d", s.csq) : textf("--"));
+  showFormatted(
+      modemState_, label19_, static_cast<uint64_t>(s.frFlag) << 16 | s.modemState << 8 | s.gprsContext, 0, [&] {
+        ShortText state = textf(s.frFlag ? "FR:%s%d" : "   %s%d", modemStateName(s.modemState), s.gprsContext);
+        if (s.modemState != 8 && state.size > 0) state.data[--state.size] = '\0';
+        return state;
+      });
+  showFormatted(csq_, label21_, s.modemState >= 5 ? s.csq : 0x100, 0,
+                [&] { return s.modemState >= 5 ? textf("%d", s.csq) : textf("--"); });
   if (firmwareNumber >= kFirmware191) {
-    ShortText oper;
-    if (s.registered) oper = textf("%s%s", operatorClassName(s.operatorClass), s.roaming ? " (R)" : "");
-    ShowValue(board_, label176_, oper);
+    showFormatted(operator_, label176_, s.registered, static_cast<uint64_t>(s.operatorClass) << 1 | s.roaming, [&] {
+      ShortText oper;
+      if (s.registered) oper = textf("%s%s", operatorClassName(s.operatorClass), s.roaming ? " (R)" : "");
+      return oper;
+    });
   } else {
     ShowValue(board_, label176_, s.registered ? ((s.StateFlags & 0x08) ? "OK" : "EXT!") : "--");
     ShowValue(board_, label94_, "");
@@ -300,7 +306,8 @@ void DetailedView::showPowerAndCounters(const StatusSnapshot& s) {
   showFormatted(systemEvents_, label87_, s.systemEventCounter, 0, [&] { return textf("%u", s.systemEventCounter); });
   showFormatted(toTest_, label71_, s.secondsToTest, 0, [&] { return formatDurationText(s.secondsToTest); });
   showFormatted(sinceReset_, label64_, s.secondsSinceReset, 0, [&] { return formatDurationText(s.secondsSinceReset); });
-  showFormatted(unitDate_, label50_, s.recordTime, 0, [&] { return formatDateText(s.recordTime); });
+  // The date changes once a day: keyed by the day, it is formatted once a day, not every second.
+  showFormatted(unitDate_, label50_, s.recordTime / 86400, 0, [&] { return formatDateText(s.recordTime); });
   showFormatted(unitTime_, label51_, s.recordTime, 0, [&] { return formatTimeText(s.recordTime); });
   showFormatted(temperature_, label60_, static_cast<uint64_t>(s.temperature), 0,
                 [&] { return textf("%dC", s.temperature); });
@@ -335,7 +342,7 @@ void DetailedView::showPosition(const StatusSnapshot& s) {
   showFormatted(cpuSleep_, label68_, s.cpuLoad, 0, [&] { return textf("%d%%", 100 - s.cpuLoad); });
   showFormatted(fixTime_, label52_, s.fixTime, 0,
                 [&] { return s.fixTime == 0 ? textf("????") : formatTimeText(s.fixTime); });
-  showFormatted(fixDate_, label53_, s.fixTime, 0,
+  showFormatted(fixDate_, label53_, s.fixTime / 86400, s.fixTime == 0,
                 [&] { return s.fixTime == 0 ? textf("????") : formatDateText(s.fixTime); });
   auto coordinateText = [](int32_t value) {
     ShortText t;
@@ -389,7 +396,8 @@ void DetailedView::showStatusBlock(const StatusSnapshot& s) {
 
 void DetailedView::showExtension(const StatusSnapshot& s) {
   if (s.extension) {
-    ShowValue(board_, label162_, textf("%d km", static_cast<int>(s.gpsDistanceKm)));
+    showFormatted(gpsDistance_, label162_, s.gpsDistanceKm, 0,
+                  [&] { return textf("%d km", static_cast<int>(s.gpsDistanceKm)); });
     board_.setTag(label161_, s.gpsDistanceKm);
   }
   // Jamming label: redrawn only when the kind or validity changes.

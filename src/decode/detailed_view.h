@@ -87,12 +87,12 @@ class DetailedView {
 
   Board& board_;
 
-  // The formatted labels of showPowerAndCounters, showAnalogVoltage, showQueue, showPosition and
-  // showStatusBlock.
+  // The formatted labels of showModem, showPowerAndCounters, showAnalogVoltage, showQueue,
+  // showPosition, showStatusBlock, showTransferCounts and showExtension.
   Formatted trackPoints_, alarms_, systemEvents_, toTest_, sinceReset_, unitDate_, unitTime_, temperature_, supply_,
       battery_, analog_[2], queue_, course_, fixSatellites_, cpuSleep_, fixTime_, fixDate_, latitude_, longitude_,
       speed_, altitude_, hdop_, gpsSatellites_, gpsHdop_, sms_, pdp_, resets_, index1_, index2_, utcDiff_, startTime_,
-      transferSession_, transferTrace_, transferTries_, transferDays_;
+      transferSession_, transferTrace_, transferTries_, transferDays_, modemState_, csq_, operator_, gpsDistance_;
 
   struct InputRow {
     Handle lamp, caption, letter;

@@ -4,6 +4,7 @@
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/formatters.h"
+#include "decode/label_memo.h"
 
 namespace vistrel {
 
@@ -50,9 +51,15 @@ size_t DecodeDriverIdBlock(std::span<const uint8_t> payload, size_t pos, DecodeC
   const uint8_t keyByte = payload[pos + 2];
   const uint8_t* b = payload.data() + pos;
   if ((keyByte & 1) != 0) {
-    st.keyText =
-        textf("%02X%02X%02X%02X%02X%02X %s", b[8], b[7], b[6], b[5], b[4], b[3], keyTypeName(keyByte >> 1 & 7));
-    if (ShowValue(board, h.label188, st.keyText)) {
+    // The same key is read in frame after frame: its text is formatted only when the key's bytes
+    // or its type changed, or something else was shown meanwhile.
+    uint64_t key = static_cast<uint64_t>(keyByte >> 1 & 7) << 48 | static_cast<uint64_t>(__LINE__) << 51;
+    for (int k = 3; k <= 8; ++k) key |= static_cast<uint64_t>(b[k]) << (8 * (k - 3));
+    const bool changed = showMemoized(board, h.label188, key, [&] {
+      return textf("%02X%02X%02X%02X%02X%02X %s", b[8], b[7], b[6], b[5], b[4], b[3], keyTypeName(keyByte >> 1 & 7));
+    });
+    st.keyText = board.get(h.label188).text;  // the key's text, just shown or shown already
+    if (changed) {
       // A new key: counted, never landing on 0 (which means "no key read yet").
       ++st.keyCounter;
       if (st.keyCounter == 0) ++st.keyCounter;

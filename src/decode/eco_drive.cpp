@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "config/config_controls.h"
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/formatters.h"
@@ -17,22 +16,21 @@ constexpr int kBarEnd = 32;    // a negative value's bar ends here
 constexpr int kBarStart = 33;  // a positive value's bar starts here
 constexpr uint8_t kVerticalAxis = 0x04;
 
-namespace cc = config_controls;
-
 // The configuration window's eco controls, shown and hidden with the eco panel.
-constexpr const char* kConfigEcoControls[] = {cc::kEcoState, cc::kCarDirectionPanel, cc::kEcoCaption};
+constexpr ConfigControl kConfigEcoControls[] = {ConfigControl::EcoState, ConfigControl::CarDirectionPanel,
+                                                ConfigControl::EcoCaption};
 
 struct AxisControls {
-  const char* line;
-  const char* value;
+  ConfigControl line;
+  ConfigControl value;
 };
-constexpr AxisControls kAxes[3] = {{cc::kFrontBackBar, cc::kFrontBackValue},
-                                   {cc::kLeftRightBar, cc::kLeftRightValue},
-                                   {cc::kTopBottomBar, cc::kTopBottomValue}};
+constexpr AxisControls kAxes[3] = {{ConfigControl::FrontBackBar, ConfigControl::FrontBackValue},
+                                   {ConfigControl::LeftRightBar, ConfigControl::LeftRightValue},
+                                   {ConfigControl::TopBottomBar, ConfigControl::TopBottomValue}};
 
 void showConfigEcoControls(DecodeContext& ctx, bool shown) {
   if (Board* config = ctx.windows.config) {
-    for (const char* name : kConfigEcoControls) config->setVisible(config->handle(name), shown);
+    for (ConfigControl control : kConfigEcoControls) config->setVisible(ctx.configHandle(*config, control), shown);
   }
 }
 }  // namespace
@@ -71,20 +69,20 @@ void ShowEcoDrive(DecodeContext& ctx, const uint8_t group[4]) {
   const uint8_t state = group[0];
   const bool vertical = (state & kVerticalAxis) != 0;
   Board* config = ctx.windows.config;
-  if (config) config->setVisible(config->handle(cc::kCarDirectionPanel), vertical);
+  if (config) config->setVisible(ctx.configHandle(*config, ConfigControl::CarDirectionPanel), vertical);
 
   if (config) {
     for (int axis = 0; axis < 3; ++axis) {
       if (axis == 2 && !vertical) break;
       const EcoBar bar = ecoBar(static_cast<int8_t>(group[1 + axis]), axis == 0 ? kFrontBackLimit : kSideLimit);
-      const Board::Handle line = config->handle(kAxes[axis].line);
+      const Board::Handle line = ctx.configHandle(*config, kAxes[axis].line);
       if (config->get(line).position != bar.start || config->get(line).value != bar.length) {
         Control& c = config->edit(line);
         c.position = bar.start;
         c.value = bar.length;
       }
       config->setBackground(line, bar.colour);
-      config->setText(config->handle(kAxes[axis].value), bar.text);
+      config->setText(ctx.configHandle(*config, kAxes[axis].value), bar.text);
     }
   }
 
@@ -92,7 +90,7 @@ void ShowEcoDrive(DecodeContext& ctx, const uint8_t group[4]) {
   board.setHint(h.ecoStatus, text.text);
   ShowValue(board, h.ecoStatus, text.text);
   ShowSimple(board, h.simplyEcoDrive, text.text, text.colour);
-  if (config) config->setFont(config->handle(cc::kEcoState), text.colour);
+  if (config) config->setFont(ctx.configHandle(*config, ConfigControl::EcoState), text.colour);
 
   // The second map button follows the calibration: enabled once the direction is being set or
   // known, disabled while the unit waits to be levelled.

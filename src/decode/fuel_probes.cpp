@@ -5,6 +5,7 @@
 #include "decode/accessory_state.h"
 #include "decode/decode_context.h"
 #include "decode/formatters.h"
+#include "decode/label_memo.h"
 
 namespace vistrel {
 
@@ -33,25 +34,26 @@ size_t DecodeFuelProbeBlock(std::span<const uint8_t> payload, size_t pos, Decode
   int present = 0, good = 0;
   size_t at = pos + 2;
   const Board::Handle labels[2] = {h.label194, h.label196};
+  // Readings are formatted only when they changed since the last frame.
   for (int probe = 0; probe < 2; ++probe) {
-    ShortText text;
     if ((flags >> probe & 1) != 0) {
       const uint16_t reading = readU16le(payload, at);
       at += 2;
       ++present;
-      text = textf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF);
+      showMemoized(board, labels[probe], memoKey(reading, __LINE__),
+                   [&] { return textf("%c%d", (reading & 0x8000) != 0 ? '!' : ' ', reading & 0x7FFF); });
       s.probeReading[probe] = static_cast<int16_t>(reading);
       if ((reading & 0x8000) == 0) ++good;
     } else if ((flags >> (probe + 4) & 1) != 0) {
       // Configured but not answering.
-      text.append("!?");
+      ShowValue(board, labels[probe], "!?");
       ++present;
     } else {
-      text.append("-");
+      ShowValue(board, labels[probe], "-");
     }
-    ShowValue(board, labels[probe], text);
   }
-  ShowValue(board, h.label181, textf("%d/%d", good, present));
+  showMemoized(board, h.label181, memoKey(static_cast<uint32_t>(good << 8 | present), __LINE__),
+               [&] { return textf("%d/%d", good, present); });
   return length;
 }
 

@@ -34,23 +34,23 @@ inline LabelMemo& labelMemo(Board::Handle label) {
 }
 
 // ShowValue(board, label, format()) unless the key and the label's text are those of the last call.
+// Returns ShowValue's answer: whether the label took a new text (never when the formatting was
+// skipped, as the label already showed the text).
 template <typename Format>
-void showMemoized(Board& board, Board::Handle label, uint64_t key, Format&& format) {
-  if (label == Board::kNone) {
-    ShowValue(board, label, std::string_view(format()));
-    return;
-  }
+bool showMemoized(Board& board, Board::Handle label, uint64_t key, Format&& format) {
+  if (label == Board::kNone) return false;  // no such control: nothing shows the text
   LabelMemo& memo = labelMemo(label);
-  if (memo.known && memo.key == key && board.get(label).text == std::string_view(memo.text, memo.size)) return;
+  if (memo.known && memo.key == key && board.get(label).text == std::string_view(memo.text, memo.size)) return false;
   const auto text = format();
   const std::string_view view(text);
-  ShowValue(board, label, view);
+  const bool changed = ShowValue(board, label, view);
   memo.key = key;
   memo.known = view.size() <= sizeof memo.text;
   if (memo.known) {
     std::memcpy(memo.text, view.data(), view.size());
     memo.size = static_cast<uint8_t>(view.size());
   }
+  return changed;
 }
 
 // The key of an optional 32-bit raw value shown from one place in the code (its source line).

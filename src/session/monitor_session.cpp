@@ -116,6 +116,7 @@ MonitorSession::MonitorSession(MonitorSessionOptions options)
   rules_.setLinkBoard(&link_->board());
   checkBox2_ = main_.handle(main_controls::kFadeBox);
   clockLabel_ = main_.handle(main_controls::kClock);
+  simplePanel_ = main_.handle(main_controls::kSimplePanel);
 
   ctx_ = std::make_unique<DecodeContext>(main_, link_->identity());
   ctx_->ServiceMode = switches_.ServiceMode;

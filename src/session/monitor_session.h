@@ -155,7 +155,7 @@ class MonitorSession {
   // --- The views.
   void showSimpleView();
   void showDetailedView();
-  bool simpleViewShown() const { return main_.get(main_.find(main_controls::kSimplePanel)).visible; }
+  bool simpleViewShown() const { return main_.get(simplePanel_).visible; }
 
   // --- User input.
   // F1 toggles the connect button; F5, F8 and F9 ask for their window only while their button is
@@ -290,6 +290,7 @@ class MonitorSession {
   Board about_{aboutCatalogue()};
   Board wiring_{wiringCatalogue()};
   Board::Handle checkBox2_, clockLabel_;
+  Board::Handle simplePanel_;  // asked for every event line
   uint64_t ticks_ = 0;
   std::unique_ptr<CaptureWriter> recorder_;
   std::function<void(std::span<const uint8_t>)> tapBeforeRecording_;

@@ -315,7 +315,9 @@ void ConsoleArea::appendShown(int index, const QStringList& lines) {
   end.movePosition(QTextCursor::End);
   if (!memo->document()->isEmpty()) end.insertBlock();
   end.insertText(lines.join('\n'));
-  memo->setTextCursor(selection);
+  // The user's cursor or selection moves with the text only when it touches the end. Setting it
+  // back scrolls to it first, so an unmoved cursor is left alone.
+  if (memo->textCursor() != selection) memo->setTextCursor(selection);
   bar->setValue(follow ? bar->maximum() : value);
 }
 

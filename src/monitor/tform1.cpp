@@ -101,7 +101,6 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   connectDialogs();
   find<QWidget>(main_controls::kSimplePanel)->installEventFilter(this);
   updateViews();
-  showPicture();
 
   resize(kInitialWidth, kInitialHeight);
   setMinimumHeight(kMinimumHeight);
@@ -226,11 +225,14 @@ void TForm1::request(WindowRequest request) {
 
 void TForm1::updateViews() {
   const bool simple = session_.simpleViewShown();
+  // The unit picture is read when the simple view that shows it is first shown.
+  if (simple) showPicture();
   detailedArea_->setVisible(!simple);
   simpleArea_->setVisible(simple);
 }
 
 void TForm1::showPicture() {
+  if (!session_.simpleViewShown()) return;
   const int index = session_.rules().pictureIndex() == 0 ? 0 : 1;
   if (index == shownPicture_) return;
   shownPicture_ = index;

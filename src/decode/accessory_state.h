@@ -20,11 +20,6 @@ class VehicleDatabase;
 // Outputs of the accessory decoders to the other windows and to the unit. An output that is not set
 // is skipped.
 struct AccessoryOutputs {
-  // The configuration window's CAN line ("dane odbierane (...)", "Brak danych CAN", two blanks).
-  std::function<void(std::string_view text, Colour colour)> configCanLine;
-  // The configuration window's engine speed indicator: shown while the counter block carries a
-  // measured engine speed.
-  std::function<void(bool shown)> configEngineSpeed;
   // The driver key list (AppendKeyToList): the 12 digits of a key whenever the shown key changes.
   std::function<void(std::string_view key)> appendKeyToList;
   // SendDeviceCommand of a text command; afterwards PollCountdown is lowered to pollCap when higher.

@@ -18,8 +18,13 @@ void ShowCanState(DecodeContext& ctx) {
   AccessoryHandles& h = st.on(board);
   const StatusSnapshot& s = ctx.snapshot;
   const char canType = ctx.identity.canType;
+  // The configuration window's CAN line, written whether that window is shown or not.
   const auto configLine = [&](std::string_view text, Colour colour) {
-    if (st.out.configCanLine) st.out.configCanLine(text, colour);
+    if (Board* config = ctx.windows.config) {
+      const Board::Handle line = ctx.configHandle(*config, ConfigControl::CanStateLabel);
+      config->setText(line, text);
+      config->setFont(line, colour);
+    }
   };
 
   if (ctx.firmwareNumber() < kFirmware191) {

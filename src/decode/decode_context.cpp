@@ -20,9 +20,9 @@ DecodeContext::~DecodeContext() = default;
 const char* DecodeContext::configControlName(ConfigControl control) {
   namespace cc = config_controls;
   static constexpr const char* kNames[kConfigControlCount] = {
-      cc::kAccLabel,          cc::kActivity,       cc::kCounterLiveValue, cc::kEcoState,
-      cc::kCarDirectionPanel, cc::kEcoCaption,     cc::kFrontBackBar,     cc::kLeftRightBar,
-      cc::kTopBottomBar,      cc::kFrontBackValue, cc::kLeftRightValue,   cc::kTopBottomValue};
+      cc::kAccLabel,       cc::kActivity,       cc::kCounterLiveValue, cc::kEcoState,          cc::kCarDirectionPanel,
+      cc::kEcoCaption,     cc::kFrontBackBar,   cc::kLeftRightBar,     cc::kTopBottomBar,      cc::kFrontBackValue,
+      cc::kLeftRightValue, cc::kTopBottomValue, cc::kCanStateLabel,    cc::kRpmCalibrateButton};
   return kNames[static_cast<size_t>(control)];
 }
 

@@ -74,8 +74,10 @@ enum class ConfigControl : uint8_t {
   FrontBackValue,
   LeftRightValue,
   TopBottomValue,
+  CanStateLabel,
+  RpmCalibrateButton,
 };
-inline constexpr size_t kConfigControlCount = 12;
+inline constexpr size_t kConfigControlCount = 14;
 
 struct DecodeContext {
   DecodeContext(Board& mainBoard, const DeviceIdentity& unit);

@@ -60,13 +60,15 @@ size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeCo
   } else {
     HideEcoDrive(ctx);
   }
-  if (st.out.configEngineSpeed) st.out.configEngineSpeed(false);
+  // The configuration window's RPM calibration button is offered only while the unit reports a
+  // measured engine speed; it is written whether that window is shown or not.
+  if (Board* config = ctx.windows.config)
+    config->setVisible(ctx.configHandle(*config, ConfigControl::RpmCalibrateButton), (flags & kPulseRate) != 0);
   if ((flags & kPulseRate) != 0) {
     const uint16_t rate = readU16le(payload, pos + fieldOffset(flags, 6));
     ctx.snapshot.pulseRate = rate;
     counterText.append(rate == kMeasuring ? std::string_view(" pomiar RPM...") : textf(" %drpm", rate).view());
     ShowValue(board, h.label193, counterText);
-    if (st.out.configEngineSpeed) st.out.configEngineSpeed(true);
   }
   return length;
 }

@@ -33,8 +33,6 @@ struct AccessoryUnit {
   std::vector<std::pair<std::string, int>> commands;
   std::vector<std::string> consoleLines;
   std::vector<std::string> keys;
-  std::vector<std::pair<std::string, Colour>> canLines;
-  std::vector<bool> engineSpeed;
 
   explicit AccessoryUnit(char modelLetter = 'H', char canType = '5', uint32_t firmware = kFirmware300) {
     identity.text = "unit";
@@ -44,8 +42,6 @@ struct AccessoryUnit {
     ctx.accessories = &acc;
     acc.vehicles = &vehicles;
     ctx.windows.config = &config;
-    acc.out.configCanLine = [this](std::string_view t, Colour c) { canLines.emplace_back(std::string(t), c); };
-    acc.out.configEngineSpeed = [this](bool shown) { engineSpeed.push_back(shown); };
     acc.out.appendKeyToList = [this](std::string_view k) { keys.emplace_back(k); };
     acc.out.sendCommand = [this](std::string_view c, int cap) { commands.emplace_back(std::string(c), cap); };
     acc.out.textConsole = [this](std::string_view l) { consoleLines.emplace_back(l); };
@@ -62,6 +58,7 @@ struct AccessoryUnit {
   const std::string& text(const char* name) { return board.get(name).text; }
   const std::string& hint(const char* name) { return board.get(name).hint; }
   const Control& control(const char* name) { return board.get(name); }
+  const Control& configControl(const char* name) { return config.get(name); }
 };
 
 // Little-endian bytes of a value.

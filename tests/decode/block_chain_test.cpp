@@ -213,6 +213,30 @@ TEST(BlockChain, CounterTextReachesTheConfigurationWindowAndThePulseRateIsReset)
   EXPECT_EQ(unit.ctx.snapshot.pulseRate, 0);  // reset before the counter block
 }
 
+// A whole status frame through the program's chain writes the configuration window's CAN line and
+// offers its RPM calibration button while the counter block carries an engine speed.
+TEST(BlockChain, StatusFrameWritesTheConfigurationWindowsCanLineAndRpmButton) {
+  namespace cc = config_controls;
+  Unit unit;
+  Board config{configCatalogue()};
+  unit.ctx.windows.config = &config;
+  StatusPayloadBuilder withRate(' ');
+  withRate.statusByte3(0x08).extension(0, 0, 0).systemBlock(0, 0).append({'L', 0x40, 0xDC, 0x05});
+  ASSERT_TRUE(unit.decode(withRate));
+  EXPECT_EQ(unit.text("Label193"), " 1500rpm");
+  EXPECT_EQ(config.get(cc::kCanStateLabel).text, "Magistrala CAN aktywna");
+  EXPECT_EQ(config.get(cc::kCanStateLabel).font, colours::kGreen);
+  EXPECT_TRUE(config.get(cc::kRpmCalibrateButton).visible);
+
+  StatusPayloadBuilder counterOnly(' ');
+  counterOnly.statusByte3(0x04).extension(0, 0, 0).systemBlock(0, 0).append({'L', 0x01, 7, 0, 0, 0});
+  ASSERT_TRUE(unit.decode(counterOnly));
+  EXPECT_EQ(unit.text("Label193"), "7");
+  EXPECT_EQ(config.get(cc::kCanStateLabel).text, "Brak danych CAN");
+  EXPECT_EQ(config.get(cc::kCanStateLabel).font, colours::kRed);
+  EXPECT_FALSE(config.get(cc::kRpmCalibrateButton).visible);
+}
+
 TEST(GsmCellBlock, TextsFollowRegistrationAndFirmware) {
   struct Case {
     const char* scenario;

@@ -2,6 +2,7 @@
 // caption and state text that follow its hint, and the configuration window's CAN line.
 #include <gtest/gtest.h>
 
+#include "config/config_controls.h"
 #include "decode/accessory_fixture.h"
 #include "decode/can_state.h"
 
@@ -9,6 +10,7 @@ namespace vistrel {
 namespace {
 
 using test::AccessoryUnit;
+namespace cc = config_controls;
 
 TEST(CanState, LampHintsAndConfigurationLine) {
   struct Case {
@@ -20,7 +22,7 @@ TEST(CanState, LampHintsAndConfigurationLine) {
     uint16_t detailsMark;
     Colour lamp;
     const char* hint;
-    const char* configLine;  // nullptr: not written
+    const char* configLine;  // nullptr: not written (the line keeps what it showed)
     Colour configColour;
   };
   const Case cases[] = {
@@ -40,6 +42,9 @@ TEST(CanState, LampHintsAndConfigurationLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
     AccessoryUnit unit('H', c.canType, c.firmware);
+    const Board::Handle line = unit.config.handle(cc::kCanStateLabel);
+    unit.config.setText(line, "earlier");
+    unit.config.setFont(line, colours::kPurple);
     StatusSnapshot& s = unit.ctx.snapshot;
     s.canState = c.canState;
     s.StateFlags = c.ignition ? 0x10 : 0;
@@ -51,13 +56,9 @@ TEST(CanState, LampHintsAndConfigurationLine) {
     EXPECT_EQ(unit.hint("CanLed"), c.hint);
     EXPECT_EQ(unit.hint("Label36"), c.hint);
     EXPECT_EQ(unit.text("StaticText1"), c.hint);
-    if (c.configLine) {
-      ASSERT_EQ(unit.canLines.size(), 1u);
-      EXPECT_EQ(unit.canLines[0].first, c.configLine);
-      EXPECT_EQ(unit.canLines[0].second, c.configColour);
-    } else {
-      EXPECT_TRUE(unit.canLines.empty());
-    }
+    const Control& configLine = unit.configControl(cc::kCanStateLabel);
+    EXPECT_EQ(configLine.text, c.configLine ? c.configLine : "earlier");
+    EXPECT_EQ(configLine.font, c.configLine ? c.configColour : colours::kPurple);
   }
 }
 
@@ -68,8 +69,7 @@ TEST(CanState, BusIndexBelowTwoIsShownAsSent) {
   unit.ctx.snapshot.canBusIndex = 1;
   unit.ctx.snapshot.AccessoryWord = 0xFF;
   ShowCanState(unit.ctx);
-  ASSERT_EQ(unit.canLines.size(), 1u);
-  EXPECT_EQ(unit.canLines[0].first, "dane odbierane (1idx, 255fps)");
+  EXPECT_EQ(unit.configControl(cc::kCanStateLabel).text, "dane odbierane (1idx, 255fps)");
 }
 
 TEST(CanState, CanOffRepaintsOnlyALampOfAnotherColour) {

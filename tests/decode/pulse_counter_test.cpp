@@ -1,7 +1,8 @@
 // Counter block ('L'): its length by flags, the counter text and the measured pulse rate, and the
-// configuration window's engine speed indicator.
+// configuration window's RPM calibration button.
 #include <gtest/gtest.h>
 
+#include "config/config_controls.h"
 #include "decode/accessory_fixture.h"
 #include "decode/pulse_counter.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using test::AccessoryUnit;
 using test::put;
+namespace cc = config_controls;
 
 TEST(CounterBlock, LengthByFlags) {
   struct Case {
@@ -38,18 +40,20 @@ TEST(CounterBlock, CounterAndPulseRate) {
     uint16_t rate;
     const char* text;
     uint16_t pulseRate;
-    std::vector<bool> engineSpeed;
+    bool calibrateShown;  // the configuration window's RPM calibration button
   };
   const Case cases[] = {
-      {"counter only", 0x01, 1234, 0, "1234", 0, {false}},
-      {"counter while measuring", 0x41, 1234, 0xFFFF, "1234 pomiar RPM...", 0xFFFF, {false, true}},
-      {"counter and engine speed", 0x41, 7, 1500, "7 1500rpm", 1500, {false, true}},
-      {"engine speed only", 0x40, 0, 800, " 800rpm", 800, {false, true}},
-      {"counter among other fields", 0x5B, 4000000000u, 60, "4000000000 60rpm", 60, {false, true}},
+      {"counter only", 0x01, 1234, 0, "1234", 0, false},
+      {"counter while measuring", 0x41, 1234, 0xFFFF, "1234 pomiar RPM...", 0xFFFF, true},
+      {"counter and engine speed", 0x41, 7, 1500, "7 1500rpm", 1500, true},
+      {"engine speed only", 0x40, 0, 800, " 800rpm", 800, true},
+      {"counter among other fields", 0x5B, 4000000000u, 60, "4000000000 60rpm", 60, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
     AccessoryUnit unit;
+    const Board::Handle calibrate = unit.config.handle(cc::kRpmCalibrateButton);
+    unit.config.setVisible(calibrate, !c.calibrateShown);
     std::vector<uint8_t> b(counterBlockLength(c.flags), 0xEE);
     b[0] = 'L';
     b[1] = c.flags;
@@ -58,17 +62,18 @@ TEST(CounterBlock, CounterAndPulseRate) {
     EXPECT_EQ(unit.run(DecodeCounterBlock, b), b.size());
     EXPECT_EQ(unit.text("Label193"), c.text);
     EXPECT_EQ(unit.ctx.snapshot.pulseRate, c.pulseRate);
-    EXPECT_EQ(unit.engineSpeed, c.engineSpeed);
+    EXPECT_EQ(unit.configControl(cc::kRpmCalibrateButton).visible, c.calibrateShown);
   }
 }
 
 TEST(CounterBlock, AbsentBlockEmptiesTheCounterAndHidesEco) {
   AccessoryUnit unit;
   unit.board.setText(unit.board.handle("Label193"), "55");
+  unit.config.setVisible(unit.config.handle(cc::kRpmCalibrateButton), true);
   EXPECT_EQ(unit.run(DecodeCounterBlock, {'M', 1, 2}), 0u);
   EXPECT_EQ(unit.text("Label193"), "");
   EXPECT_FALSE(unit.control("EcoPanel").visible);
-  EXPECT_TRUE(unit.engineSpeed.empty());
+  EXPECT_TRUE(unit.configControl(cc::kRpmCalibrateButton).visible) << "left as the last block had it";
 }
 
 }  // namespace

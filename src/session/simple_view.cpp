@@ -149,14 +149,41 @@ void SimpleView::ResetSimpleView(EventState& events) {
 
 void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
   const StatusSnapshot& s = in.snapshot;
+  copyIdentityBar();
+  if (!checkUnitAnswers(s, in.events)) return;
+  showGps(s);
+  showModem(s, in.events);
+  showAnalogInputs();
+  showProbe(label194_, r4851_, capR4851_);
+  showProbe(label196_, r4852_, capR4852_);
+  showTemperature(s, in.driver);
+  showExpander(label236_, extR4851_, capExt1_);
+  showExpander(label237_, extR4852_, capExt2_);
+  showSupply(s);
+  showBattery();
+  showIgnitionAndOutput();
+  showDriver(in.modelLetter, in.driver);
+  showPositionSensor();
+  showCan();
+  showAuthorization(in.modelLetter, in.driver);
+  showInputs(s.inputMask, in.modelLetter);
+  showSabotage(s.inputMask);
+  showCounter();
+  showOperator();
+  showArmedAndDistance();
+}
 
-  // 1. The identity bar's copy.
+// 1. The identity bar's copy.
+void SimpleView::copyIdentityBar() {
   board_.setText(label219_, text(label120_));
   board_.setText(extLabel1_, text(label112_));
   board_.setText(label216_, text(label122_));
   board_.setText(label217_, text(label110_));
+}
 
-  // 2. Is the unit still answering?
+// 2. Is the unit still answering? A new record time makes the link and clock verdicts; the same
+// one counts the quiet ticks down, polls once on the way, and at zero resets the view.
+bool SimpleView::checkUnitAnswers(const StatusSnapshot& s, EventState& events) {
   const std::string& recordTime = text(label51_);
   if (recordTime == freshReference_ || recordTime == "??:??:??") {
     bool silent = quiet_ == 0;
@@ -168,45 +195,39 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
     }
     if (silent) {
       ShowSimple(board_, link_, "BRAK", kRed);
-      ResetSimpleView(in.events);
+      ResetSimpleView(events);
       greyOtherVerdicts();
-      return;
+      return false;
     }
-  } else {
-    quiet_ = kQuietTicks;
-    restoreOtherVerdicts();
-    freshReference_ = recordTime;
-    const int64_t d = static_cast<int64_t>(clock_.unitNow()) - static_cast<int64_t>(s.recordTime);
-    const bool ok = std::llabs(d) <= kClockToleranceSeconds;
-    ShowSimple(board_, time_, std::string(ok ? "OK     " : "NIEAKTUALNY    ") + recordTime + "   " + text(label50_),
-               ok ? kGreen : kRed);
-    ShowSimple(board_, link_, "OK", kGreen);
+    return true;
   }
+  quiet_ = kQuietTicks;
+  restoreOtherVerdicts();
+  freshReference_ = recordTime;
+  const int64_t d = static_cast<int64_t>(clock_.unitNow()) - static_cast<int64_t>(s.recordTime);
+  const bool ok = std::llabs(d) <= kClockToleranceSeconds;
+  ShowSimple(board_, time_, std::string(ok ? "OK     " : "NIEAKTUALNY    ") + recordTime + "   " + text(label50_),
+             ok ? kGreen : kRed);
+  ShowSimple(board_, link_, "OK", kGreen);
+  return true;
+}
 
-  showGps(s);
-  showModem(s, in.events);
-
-  // 5. Analog inputs; an "ERR stC" temperature is red.
+// 5. Analog inputs; an "ERR stC" temperature is red.
+void SimpleView::showAnalogInputs() {
   ShowSimple(board_, a1_, text(label103_), beginsWith(text(label103_), 'E') ? kRed : kBlack);
   ShowSimple(board_, a2_, text(label104_), beginsWith(text(label104_), 'E') ? kRed : kBlack);
+}
 
-  showProbe(label194_, r4851_, capR4851_);
-  showProbe(label196_, r4852_, capR4852_);
-
-  // 7. Unit temperature with the key reader's external temperature.
-  ShowSimple(board_, temp_, strPrintf("%d", s.temperature) + "stC " + std::string(in.driver.externalTemperature),
+// 7. Unit temperature with the key reader's external temperature.
+void SimpleView::showTemperature(const StatusSnapshot& s, const DriverFacts& driver) {
+  ShowSimple(board_, temp_, strPrintf("%d", s.temperature) + "stC " + std::string(driver.externalTemperature),
              s.temperature >= 11 && s.temperature <= 69 ? kGreen : kRed);
+}
 
-  showExpander(label236_, extR4851_, capExt1_);
-  showExpander(label237_, extR4852_, capExt2_);
-  showSupply(s);
-  showBattery();
-
-  // 11. Ignition.
+// 11. Ignition; 12. output: the lamp shows a colour while the output is open. The tag keeps the
+// state for the output click (2 open, 1 shorted).
+void SimpleView::showIgnitionAndOutput() {
   ShowSimple(board_, ign_, text(label99_), kBlack);
-
-  // 12. Output: the lamp shows a colour while the output is open. The tag keeps the state for the
-  // output click (2 open, 1 shorted).
   if (!(board_.get(shape9_).background == kBlack)) {
     board_.setText(output_, "Otwarte");
     board_.setFont(output_, kGreen);
@@ -216,41 +237,45 @@ void SimpleView::RefreshSimpleView(const SimpleViewInputs& in) {
     board_.setFont(output_, kNavy);
     board_.setTag(output_, 1);
   }
+}
 
-  showDriver(in.modelLetter, in.driver);
-  showPositionSensor();
-  showCan();
-
-  // 16. Authorization.
-  SetCaptionGreyed(board_, capAuth_, in.modelLetter < 'A');
-  const uint8_t auth = in.driver.authorizationState;
+// 16. Authorization.
+void SimpleView::showAuthorization(char modelLetter, const DriverFacts& driver) {
+  SetCaptionGreyed(board_, capAuth_, modelLetter < 'A');
+  const uint8_t auth = driver.authorizationState;
   const bool authReported = (auth & 0x80) != 0;
   ShowSimple(board_, auth_, text(label189_),
              authReported && (auth & 3) == 3   ? kGreen
              : authReported && (auth & 3) == 2 ? kYellow
                                                : kBlack);
+}
 
-  showInputs(s.inputMask, in.modelLetter);
-
-  // 18. Internal sabotage.
-  if (s.inputMask & 0x04)
+// 18. Internal sabotage.
+void SimpleView::showSabotage(uint16_t inputMask) {
+  if (inputMask & 0x04)
     ShowSimple(board_, sabot_, "ALARM", kRed);
   else
     ShowSimple(board_, sabot_, "OK", kGreen);
+}
 
-  // 19. Pulse counter.
+// 19. Pulse counter.
+void SimpleView::showCounter() {
   SetCaptionGreyed(board_, capCnt_, text(label193_).empty());
   ShowSimple(board_, cnt_, text(label193_), kBlack);
+}
 
-  // 20. Operator.
+// 20. Operator.
+void SimpleView::showOperator() {
   if (text(label176_).size() < 4) board_.setText(label176_, "   ");
   const std::string& oper = text(label176_);
   ShowSimple(board_, oper_, oper + " " + text(label177_),
              beginsWith(oper, 'H')   ? kGreen
              : beginsWith(oper, 'L') ? kYellow
                                      : kRed);
+}
 
-  // 21. Armed; 22. GPS distance.
+// 21. Armed; 22. GPS distance.
+void SimpleView::showArmedAndDistance() {
   ShowSimple(board_, arm_, text(label100_), text(label100_) == "ON" ? kGreen : kBlack);
   ShowSimple(board_, gpsDist_, text(label162_), kBlack);
 }

@@ -59,6 +59,10 @@ class SimpleView {
   uint8_t quietCountdown() const { return quiet_; }
 
  private:
+  // The refresh's blocks, in the order it runs them.
+  void copyIdentityBar();
+  // False when the unit fell silent on this tick: the view was reset and the refresh ends.
+  bool checkUnitAnswers(const StatusSnapshot& s, EventState& events);
   void showGps(const StatusSnapshot& s);
   void showModem(const StatusSnapshot& s, const EventState& events);
   void showProbe(Board::Handle detail, Board::Handle simple, Board::Handle caption);
@@ -69,7 +73,15 @@ class SimpleView {
   void showPositionSensor();
   void showCan();
   void blankCanValues();
+  void showAnalogInputs();
+  void showTemperature(const StatusSnapshot& s, const DriverFacts& driver);
+  void showIgnitionAndOutput();
+  void showAuthorization(char modelLetter, const DriverFacts& driver);
   void showInputs(uint16_t mask, char modelLetter);
+  void showSabotage(uint16_t inputMask);
+  void showCounter();
+  void showOperator();
+  void showArmedAndDistance();
   // When the unit falls silent the verdicts outside the reset list (eco-driving, the CAN vehicle,
   // J1708, MobileEye, tachograph) are greyed, so none of them still claims that things work; the
   // next frame gives them back their colours.

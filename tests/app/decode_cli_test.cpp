@@ -91,7 +91,10 @@ TEST(DecodeCli, ACaptureLongerThanOneReadComesOutWhole) {
   TempDir dir;
   const std::string capture = dir.file("long.bin");
   const Bytes tacho = test::unitFrame('T', 'q', 0, test::statusPayload(60, 0x41));
-  test::UnitFrame damaged{'T', 'q', 0, test::statusPayload(60, 0x41)};
+  test::UnitFrame damaged;
+  damaged.kind = 'T';
+  damaged.subkind = 'q';
+  damaged.payload = test::statusPayload(60, 0x41);
   damaged.sumOffset = 1;
   const Bytes bad = damaged.bytes();
   const std::string line = std::string(97, 'L') + "\r";

@@ -518,9 +518,9 @@ TEST_F(Link, TheWarningAlternatesWhiteOnRedAndRedOnWhite) {
   connectTo("RE-600");
   runTicks(1);
   const bool redFirst = c("Label17").background == colours::kRed;
-  for (int tick = 0; tick < 4; ++tick) {
-    const bool red = (tick % 2 == 0) == redFirst;
-    SCOPED_TRACE(tick);
+  for (int step = 0; step < 4; ++step) {
+    const bool red = (step % 2 == 0) == redFirst;
+    SCOPED_TRACE(step);
     EXPECT_EQ(c("Label17").background, red ? colours::kRed : colours::kWhite);
     EXPECT_EQ(c("Label17").font, red ? colours::kWhite : colours::kRed);
     runTicks(1);

@@ -54,7 +54,7 @@ struct DigitWriter {
     return *this;
   }
   // "%02u" of a value below 100
-  DigitWriter& two(unsigned v) {
+  DigitWriter& two(uint64_t v) {
     buf[n++] = static_cast<char>('0' + v / 10);
     buf[n++] = static_cast<char>('0' + v % 10);
     return *this;

@@ -1,5 +1,6 @@
 # Installation layout and the Debian package.
 #   /usr/bin                      vistrel, vistrel-cli, vistrel-sim
+#   /usr/lib/<arch>/vistrel       libvistrel_plots.so, the live plots the window loads when opened
 #   /usr/share/vistrel            the vehicle database (CarBase.vdb2)
 #   /usr/share/applications       the desktop entry; /usr/share/icons/hicolor/scalable/apps the icon
 #   /usr/lib/udev/rules.d         the rule for the unit family's USB adapter
@@ -15,6 +16,9 @@ foreach(program vistrel vistrel-cli vistrel-sim)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+if(TARGET vistrel_plots)
+  install(TARGETS vistrel_plots LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vistrel)
+endif()
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/CarBase.vdb2 DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrel)
 install(FILES ${VISTREL_PACKAGING_DIR}/vistrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "link/link_board.h"
 #include "monitor/board_binder.h"
+#include "monitor/plot_module.h"
 #include "monitor/plot_window.h"
 #include "session/console_tools.h"
 #include "session/main_controls.h"
@@ -117,10 +118,6 @@ ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* 
   memos_[0]->setToolTip(QString::fromUtf8("Konsola systemowa (dwuklik czyści)"));
   memos_[1]->setToolTip(QString::fromUtf8("Konsola tekstowa nadajnika (dwuklik czyści)"));
   memos_[2]->setToolTip(QString::fromUtf8("Surowe bajty odebrane od nadajnika (dwuklik czyści)"));
-  QFont mono(QStringLiteral("Monospace"));
-  mono.setStyleHint(QFont::TypeWriter);
-  mono.setPointSize(font().pointSize());
-  memos_[2]->setFont(mono);
   v->addWidget(split, 1);
 
   for (QWidget* w : std::initializer_list<QWidget*>{searchEdit_, previous, next, stampsBox_, rawButton_, save,
@@ -236,7 +233,14 @@ void ConsoleArea::replayClicked() {
 }
 
 void ConsoleArea::showPlots() {
-  if (!plotWindow_) plotWindow_ = new PlotWindow(*plotSeries_, session_.messages(), this);
+  if (!plotWindow_) {
+    std::string error;
+    plotWindow_ = static_cast<PlotWindow*>(createPlotWindow(*plotSeries_, session_.messages(), this, error));
+    if (!plotWindow_) {
+      showCaptureError("Nie można otworzyć wykresów: " + error);
+      return;
+    }
+  }
   plotWindow_->show();
   plotWindow_->raise();
   plotWindow_->activateWindow();
@@ -371,6 +375,14 @@ void ConsoleArea::setStamps(bool on) {
 }
 
 void ConsoleArea::setRawBytes(bool on) {
+  // The raw bytes are shown in a fixed-pitch font, looked up when they are first shown.
+  if (on && !rawFontSet_) {
+    rawFontSet_ = true;
+    QFont mono(QStringLiteral("Monospace"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPointSize(font().pointSize());
+    memos_[2]->setFont(mono);
+  }
   raw_->setEnabled(on);
   memos_[2]->setVisible(on);
   Board& board = binder_.board();

@@ -88,6 +88,7 @@ class ConsoleArea : public QWidget {
   std::unique_ptr<PlotSeries> plotSeries_;
   std::unique_ptr<PlotFeed> plotFeed_;
   PlotWindow* plotWindow_ = nullptr;
+  bool rawFontSet_ = false;
   QLineEdit* searchEdit_ = nullptr;
   QCheckBox* stampsBox_ = nullptr;
   QPushButton* rawButton_ = nullptr;

@@ -176,3 +176,10 @@ bool PlotWindow::exportCsv(const std::string& path) {
 }
 
 }  // namespace vistrel
+
+// The module's entry point (monitor/plot_module.h): the program finds it by name once the module
+// is loaded.
+extern "C" Q_DECL_EXPORT QWidget* vistrel_create_plot_window(vistrel::PlotSeries* series,
+                                                             vistrel::MessageSink* messages, QWidget* parent) {
+  return new vistrel::PlotWindow(*series, messages, parent);
+}

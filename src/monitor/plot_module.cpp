@@ -19,8 +19,12 @@ QWidget* createPlotWindow(PlotSeries& series, MessageSink* messages, QWidget* pa
   // Loaded once and kept for the rest of the run: the window lives until the program ends.
   static QLibrary* module = nullptr;
   if (!module) {
-    QStringList places{QCoreApplication::applicationDirPath()};
-    if (const QString installed = QString::fromUtf8(VISTREL_PLOTS_DIR); !installed.isEmpty()) places << installed;
+    // Beside the program (a build tree), then in the installed library directory, relative to
+    // the program's directory (<prefix>/bin/../lib/vistrel).
+    const QString programDir = QCoreApplication::applicationDirPath();
+    QStringList places{programDir};
+    if (const QString installed = QString::fromUtf8(VISTREL_PLOTS_DIR); !installed.isEmpty())
+      places << programDir + QLatin1Char('/') + installed;
     QStringList reasons;
     for (const QString& dir : places) {
       auto* candidate = new QLibrary(dir + QStringLiteral("/libvistrel_plots.so"));

@@ -16,7 +16,8 @@ class PlotSeries;
 inline constexpr char kPlotWindowFactory[] = "vistrel_create_plot_window";
 
 // Creates the plots window from the module, looked for beside the program and then in the
-// installed library directory. nullptr, with the reason in `error`, when it cannot be loaded.
+// installed library directory (relative to the program's). nullptr, with the reason in `error`,
+// when it cannot be loaded.
 QWidget* createPlotWindow(PlotSeries& series, MessageSink* messages, QWidget* parent, std::string& error);
 
 }  // namespace vistrel

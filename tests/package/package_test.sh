@@ -35,6 +35,8 @@ done
 for p in vistrel vistrel-cli vistrel-sim; do
   [ -x "$root/usr/bin/$p" ] || { echo "not executable: /usr/bin/$p"; fail=1; }
 done
+# The live plots' module, which the window loads from /usr/bin/../<libdir>/vistrel.
+find "$root/usr/lib" -path '*/vistrel/libvistrel_plots.so' | grep -q . || { echo "missing: the plots module"; fail=1; }
 
 # The package's fields: name, version, dependencies found from the programs' libraries.
 [ "$(dpkg-deb -f "$deb" Package)" = vistrel ] || { echo "wrong package name"; fail=1; }

@@ -2,15 +2,24 @@
 // has its widget, the widgets follow the core's rules per model, user input reaches the rules,
 // the RPM calibration dialog and the persisted values.
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -117,6 +126,7 @@ TEST_F(ConfigWindowTest, CounterOnOldFirmwareHasNoRpmControls) {
 TEST_F(ConfigWindowTest, RatioButtonsAndTheDividerField) {
   showFor('A', 0x355);
   pick(cc::kIn2Mode, kCounterModePosition);
+  window->show();  // the buttons laid out where the click lands
   QTest::mouseClick(widget<QPushButton>(cc::kRatio41Button), Qt::LeftButton);
   EXPECT_EQ(widget<QSpinBox>(cc::kRpmDivider)->value(), 1024);
   EXPECT_EQ(widget<QLabel>(cc::kRpmRatioText)->text(), "= 0.250");
@@ -185,6 +195,7 @@ TEST_F(ConfigWindowTest, CalibrationButtonPutsTheComputedDividerIntoTheField) {
   };
   board().setVisible(board().handle(cc::kRpmCalibrateButton), true);
   window->binder().flush();
+  window->show();  // the buttons laid out where the click lands
   QTest::mouseClick(widget<QPushButton>(cc::kRpmCalibrateButton), Qt::LeftButton);
   EXPECT_EQ(openedWith, -1);  // nothing read yet
   EXPECT_EQ(widget<QSpinBox>(cc::kRpmDivider)->value(), 307);
@@ -497,6 +508,241 @@ TEST_F(ConfigWindowTest, TimerTickEndsAnUnansweredRead) {
   QTest::mouseClick(widget<QPushButton>(cc::kCloseButton), Qt::LeftButton);
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(closed);
+}
+
+// The window's layout as a technician sees it: every shown caption, list, box and button has room
+// for its whole text (a list for its longest entry), no two neighbours overlap, nothing sticks out
+// of its panel, and on the screen it was fitted to the groups need no sideways scrolling.
+class ConfigWindowLayoutTest : public ConfigWindowTest {
+ protected:
+  // Opens the window for a unit as the showing sequence and a read leave it, with live values as
+  // long as the unit sends them, fitted to a screen whose free area is `area`.
+  void openFor(char letter, bool service, const QRect& area) {
+    showFor(letter, 0x355, service);
+    // What a read of a fully used unit shows: IN-2 counting, a probe with both addresses, the
+    // expander, both analog delays.
+    if (shown(cc::kIn2Panel)) pick(cc::kIn2Mode, kCounterModePosition);
+    if (shown(cc::kProbeType)) pick(cc::kProbeType, 1);
+    if (shown(cc::kExpanderBox) && !widget<QCheckBox>(cc::kExpanderBox)->isChecked()) {
+      widget<QCheckBox>(cc::kExpanderBox)->click();
+    }
+    widget<QSpinBox>(cc::kAnalog1Delay)->setValue(120);
+    widget<QSpinBox>(cc::kAnalog2Delay)->setValue(120);
+    const std::pair<const char*, const char*> live[] = {
+        {cc::kAccLabel, "! 254.14° "},
+        {cc::kCounterLiveValue, "4294967295 pomiar RPM..."},
+        {cc::kCanStateLabel, "dane odbierane (255idx, 255fps)"},
+        {cc::kEcoState, "Ustal kierunek!"},
+        {cc::kFrontBackValue, "16.3"},
+        {cc::kLeftRightValue, "16.3"},
+        {cc::kTopBottomValue, "16.3"},
+    };
+    for (const auto& [name, text] : live) board().setText(board().handle(name), text);
+    window->binder().flush();
+    window->availableArea = [area] { return area; };
+    window->fitToScreen();
+    window->show();
+    settle();
+  }
+  static void settle() {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  }
+  QScrollArea* scroll() { return window->findChild<QScrollArea*>(); }
+
+  static std::string describe(const QWidget* w) {
+    return (w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString());
+  }
+  // The lines of a caption as drawn ("\r\n" breaks a line; blanks at a line's end show nothing).
+  static QStringList linesOf(QString text) {
+    text.remove(QLatin1Char('\r'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+      while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    }
+    return lines;
+  }
+  static int widest(const QFontMetrics& fm, const QStringList& lines) {
+    int w = 0;
+    for (const QString& line : lines) w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+  }
+
+  // Every shown widget whose text does not fit the room its style gives the text.
+  std::vector<std::string> clippedTexts() {
+    std::vector<std::string> faults;
+    auto fits = [&faults](const QWidget* w, const QString& text, int need, int room) {
+      if (need > room) {
+        faults.push_back(describe(w) + " \"" + text.toStdString() + "\" needs " + std::to_string(need) + " px, has " +
+                         std::to_string(room));
+      }
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(window.get()) || w->isWindow()) continue;
+      const QFontMetrics fm = w->fontMetrics();
+      QStyle* style = w->style();
+      if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        QString longest;
+        for (int i = 0; i < combo->count(); ++i) {
+          const QString item = linesOf(combo->itemText(i)).join(QLatin1Char(' '));
+          if (fm.horizontalAdvance(item) > fm.horizontalAdvance(longest)) longest = item;
+        }
+        // The shown entry is drawn one pixel inside the field on either side.
+        fits(w, longest, fm.horizontalAdvance(longest), field.width() - 2);
+      } else if (auto* spinBox = qobject_cast<QSpinBox*>(w)) {
+        QStyleOptionSpinBox opt;
+        opt.initFrom(spinBox);
+        opt.frame = spinBox->hasFrame();
+        opt.buttonSymbols = spinBox->buttonSymbols();
+        opt.subControls =
+            QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+        const QRect field = style->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, spinBox);
+        const QString high = spinBox->prefix() + QString::number(spinBox->maximum()) + spinBox->suffix();
+        const QString low = spinBox->prefix() + QString::number(spinBox->minimum()) + spinBox->suffix();
+        const QString text = fm.horizontalAdvance(high) >= fm.horizontalAdvance(low) ? high : low;
+        // The edit inside keeps a pixel of margin on either side.
+        fits(w, text, fm.horizontalAdvance(text) + 2, field.width());
+      } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        if (box->text().isEmpty()) continue;
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        opt.text = box->text();
+        const QRect room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+        fits(w, box->text(), fm.horizontalAdvance(box->text()), room.width());
+      } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+        fits(w, button->text(), fm.horizontalAdvance(button->text()), room.width());
+      } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        const int m = label->margin();
+        const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
+        const QStringList lines = linesOf(label->text());
+        fits(w, label->text(), widest(fm, lines), room.width());
+        fits(w, label->text() + " (height)", static_cast<int>(lines.size() - 1) * fm.lineSpacing() + fm.height(),
+             room.height());
+      } else if (auto* framed = qobject_cast<FramedLabel*>(w)) {
+        // Drawn two pixels inside the frame on either side.
+        const QRect room = framed->contentsRect().adjusted(2, 0, -2, 0);
+        const QStringList lines = linesOf(framed->text());
+        fits(w, framed->text(), widest(fm, lines), room.width());
+        fits(w, framed->text() + " (height)", static_cast<int>(lines.size()) * fm.height(), room.height());
+      } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        if (group->title().isEmpty()) continue;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+        fits(w, group->title(), title.right() + 1, group->width());
+      }
+    }
+    return faults;
+  }
+
+  // Shown neighbours that overlap, and shown widgets that stick out of the panel holding them. The
+  // insides of lists, spins, text boxes and the scroll area are theirs; the two crossing direction
+  // bars share their place on purpose.
+  std::vector<std::string> overlaps() {
+    std::vector<std::string> faults;
+    QList<QWidget*> parents = window->findChildren<QWidget*>();
+    parents.prepend(window.get());
+    for (QWidget* parent : parents) {
+      if (!parent->isVisibleTo(window.get()) && parent != window.get()) continue;
+      if (qobject_cast<QAbstractScrollArea*>(parent) || qobject_cast<QComboBox*>(parent) ||
+          qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QAbstractScrollArea*>(parent->parentWidget())) {
+        continue;
+      }
+      std::vector<QWidget*> children;
+      for (QObject* o : parent->children()) {
+        auto* child = qobject_cast<QWidget*>(o);
+        if (child && !child->isWindow() && child->isVisibleTo(window.get())) children.push_back(child);
+      }
+      for (size_t i = 0; i < children.size(); ++i) {
+        if (!parent->rect().contains(children[i]->geometry())) {
+          faults.push_back(describe(children[i]) + " sticks out of " + describe(parent));
+        }
+        for (size_t j = i + 1; j < children.size(); ++j) {
+          const bool crossingBars =
+              qobject_cast<DirectionBar*>(children[i]) && qobject_cast<DirectionBar*>(children[j]);
+          if (!crossingBars && children[i]->geometry().intersects(children[j]->geometry())) {
+            faults.push_back(describe(children[i]) + " overlaps " + describe(children[j]));
+          }
+        }
+      }
+    }
+    return faults;
+  }
+};
+
+TEST_F(ConfigWindowLayoutTest, EveryGroupIsWholeOnTheScreen) {
+  struct Case {
+    const char* what;
+    char letter;
+    bool service;
+    QRect area;
+    bool wholeHeight;  // the area is tall enough for every group without scrolling
+  };
+  const QRect wide(0, 0, 1200, 800), laptop(0, 0, 973, 800), small(0, 0, 740, 560);
+  const Case cases[] = {
+      {"A (every group of the RE-600)", 'A', false, wide, true},
+      {"A in service mode", 'A', true, wide, true},
+      {"C (inputs only)", 'C', false, wide, true},
+      {"S (DA-200)", 'S', false, wide, true},
+      {"G (no RS485)", 'G', false, wide, true},
+      {"I in service mode (eco-driving, tachograph)", 'I', true, wide, true},
+      {"A on a narrower screen", 'A', true, laptop, false},
+      {"A on a small screen", 'A', true, small, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openFor(c.letter, c.service, c.area);
+    EXPECT_TRUE(c.area.contains(window->geometry())) << "window " << window->width() << "x" << window->height();
+    for (const std::string& fault : clippedTexts()) ADD_FAILURE() << fault;
+    for (const std::string& fault : overlaps()) ADD_FAILURE() << fault;
+    QScrollArea* groups = scroll();
+    ASSERT_NE(groups, nullptr);
+    if (c.area.width() >= 973) {
+      EXPECT_EQ(groups->horizontalScrollBar()->maximum(), 0) << "content " << groups->widget()->width();
+    }
+    if (c.wholeHeight) {
+      EXPECT_EQ(groups->verticalScrollBar()->maximum(), 0);
+    }
+    window->hide();
+  }
+}
+
+TEST_F(ConfigWindowLayoutTest, WindowFollowsTheGroupsAReadShows) {
+  const QRect area(0, 0, 1200, 800);
+  openFor('A', false, area);
+  pick(cc::kIn2Mode, 0);
+  window->fitToScreen();
+  settle();
+  const QSize before = window->size();
+  EXPECT_EQ(scroll()->verticalScrollBar()->maximum(), 0);
+  // The read finds IN-2 counting pulses: the counter panel comes up in place of its rows.
+  ConfigRecord r;
+  r.setValue("LICF", 1);
+  form().PopulateGroup(3, r, ConfigUnit{'A', 0x355, false});
+  window->binder().flush();
+  settle();
+  ASSERT_TRUE(shown(cc::kCounterPanel));
+  EXPECT_GT(window->height(), before.height());
+  EXPECT_EQ(scroll()->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(scroll()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(area.contains(window->geometry()));
+  for (const std::string& fault : overlaps()) ADD_FAILURE() << fault;
+  // Another unit with fewer groups: the window shrinks to them.
+  showFor('S');
+  settle();
+  EXPECT_LT(window->width(), before.width());
+  EXPECT_EQ(scroll()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(area.contains(window->geometry()));
 }
 
 }  // namespace

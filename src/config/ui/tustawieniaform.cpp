@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,9 +85,25 @@ constexpr InputWidgets kInputWidgets[] = {
      cc::kIgnReturnFilter, cc::kIgnReturnOutput},
 };
 
-QSpinBox* spin(FormBuilder& b, const char* name, QWidget* parent, int width = 56) {
+// Every list is as wide as its longest entry, so nothing a technician chooses from is cut.
+QComboBox* list(FormBuilder& b, const char* name, QWidget* parent) {
+  QComboBox* w = b.combo(name, parent, false);
+  w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  w->view()->setTextElideMode(Qt::ElideNone);
+  return w;
+}
+
+// Output lists are long (139 actions): show a good part of them at once.
+QComboBox* outputList(FormBuilder& b, const char* name, QWidget* parent) {
+  QComboBox* w = list(b, name, parent);
+  w->setMaxVisibleItems(24);
+  return w;
+}
+
+// A spin as wide as its largest value needs.
+QSpinBox* spin(FormBuilder& b, const char* name, QWidget* parent) {
   auto* w = new QSpinBox(parent);
-  w->setFixedWidth(width);
+  w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   w->setKeyboardTracking(false);
   b.bind(w, name);
   return w;
@@ -98,24 +115,35 @@ QLabel* caption(FormBuilder& b, const char* name, QWidget* parent) {
   return w;
 }
 
-// A list wide enough for its longest usual entry.
-QComboBox* list(FormBuilder& b, const char* name, QWidget* parent, int chars) {
-  QComboBox* w = b.combo(name, parent, false);
-  w->setMinimumContentsLength(chars);
-  return w;
+QGridLayout* panelGrid(QWidget* panel) {
+  auto* g = new QGridLayout(panel);
+  g->setContentsMargins(6, 4, 6, 6);
+  g->setHorizontalSpacing(6);
+  g->setVerticalSpacing(3);
+  return g;
 }
 
-// Output lists are long (139 actions): show a good part of them at once.
-QComboBox* outputList(FormBuilder& b, const char* name, QWidget* parent) {
-  QComboBox* w = b.combo(name, parent, false);
-  w->setMaxVisibleItems(24);
-  // Narrow enough for four input panels in a row on a screen 1200 pixels wide; the open list
-  // is as wide as its longest entry.
-  w->setMinimumContentsLength(8);
-  w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  w->view()->setTextElideMode(Qt::ElideNone);
-  w->view()->setMinimumWidth(w->fontMetrics().averageCharWidth() * 34);
-  return w;
+QHBoxLayout* row() {
+  auto* h = new QHBoxLayout;
+  h->setSpacing(6);
+  return h;
+}
+
+// A small button as narrow as its caption ("1:1", "..."), where the style would make it as wide as a
+// dialog's "OK".
+void fitToCaption(QPushButton* button, const std::string& text) {
+  QStyleOptionButton opt;
+  opt.initFrom(button);
+  opt.rect = QRect(0, 0, 200, 30);
+  const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+  const int margins = opt.rect.width() - contents.width();
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + margins + 12);
+}
+
+void setBold(QWidget* w) {
+  QFont bold = w->font();
+  bold.setBold(true);
+  w->setFont(bold);
 }
 
 }  // namespace
@@ -127,8 +155,8 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   binder_ = new BoardBinder(service_.board(), this);
   FormBuilder b(*binder_, *binder_);
 
-  // The groups sit in a scroll area: on a screen narrower or lower than the window (a small
-  // laptop, 200 % scaling) they scroll instead of being cut; the buttons and the status line stay.
+  // The groups sit in a scroll area: on a screen smaller than they need they scroll instead of
+  // being cut; the buttons and the status line stay.
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 2);
   outer->setSpacing(4);
@@ -136,42 +164,37 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setWidgetResizable(true);
   auto* content = new QWidget(scroll_);
-  auto* v = new QVBoxLayout(content);
-  v->setContentsMargins(6, 6, 6, 0);
-  v->setSpacing(4);
+  groups_ = new QVBoxLayout(content);
+  groups_->setContentsMargins(kGroupMargin, kGroupMargin, kGroupMargin, 0);
+  groups_->setSpacing(kGroupSpacing);
+  for (size_t i = 0; i < std::size(kInputWidgets); ++i) inputPanels_.push_back(buildInput(b, i, content));
 
-  auto* inputs = new QHBoxLayout;
-  for (size_t i = 0; i < 4; ++i) inputs->addWidget(buildInput(b, i));
-  v->addLayout(inputs);
-
-  auto* second = new QHBoxLayout;
-  second->addWidget(buildInput(b, 4));
-  second->addWidget(buildInput(b, 5));
-  second->addWidget(buildAnalog(b, 1));
-  second->addWidget(buildAnalog(b, 2));
-  v->addLayout(second);
-
-  auto* features = new QHBoxLayout;
-  features->addWidget(buildRs485(b), 3);
-  features->addWidget(buildCan(b), 3);
-  features->addWidget(buildAccelerometer(b), 3);
-  features->addWidget(buildOutputLock(b), 1);
-  v->addLayout(features);
-  v->addStretch(1);
-  // Lists take the width their panel gives them rather than their longest entry, so four input
-  // panels fit a screen 1200 pixels wide; the open list is wide enough to read every entry.
-  for (QComboBox* combo : content->findChildren<QComboBox*>()) {
-    if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
-    combo->setMinimumContentsLength(std::clamp(combo->minimumContentsLength(), 8, 14));
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->view()->setMinimumWidth(combo->fontMetrics().averageCharWidth() * 30);
-  }
+  // The other groups in columns below the inputs: RS485 and identification; CAN with the output
+  // lock under it; the accelerometer; the two analog inputs.
+  auto column = [this, content](std::initializer_list<QWidget*> panels) {
+    auto* holder = new QWidget(content);
+    auto* v = new QVBoxLayout(holder);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(kGroupSpacing);
+    for (QWidget* panel : panels) {
+      panel->setParent(holder);
+      v->addWidget(panel);
+      columnPanels_.push_back(panel);
+    }
+    v->addStretch(1);
+    return holder;
+  };
+  featureColumns_ = {column({buildRs485(b, content)}), column({buildCan(b, content), buildOutputLock(b, content)}),
+                     column({buildAccelerometer(b, content)}),
+                     column({buildAnalog(b, 1, content), buildAnalog(b, 2, content)})};
+  content->installEventFilter(this);
   scroll_->setWidget(content);
   outer->addWidget(scroll_, 1);
-  QWidget* bottom = buildBottom(b);
-  bottom->layout()->setContentsMargins(6, 0, 6, 0);
-  outer->addWidget(bottom);
+  bottom_ = buildBottom(b);
+  bottom_->layout()->setContentsMargins(kGroupMargin, 0, kGroupMargin, 0);
+  outer->addWidget(bottom_);
   binder_->bind(this);
+  arrange(QWIDGETSIZE_MAX);
 
   connectChanges();
   confirmWrite = [this](const std::vector<PendingChange>& changes, const std::string& question) {
@@ -197,32 +220,28 @@ TUstawieniaForm::TUstawieniaForm(ConfigService& service, bool startTimer, QWidge
 
 TUstawieniaForm::~TUstawieniaForm() = default;
 
-QWidget* TUstawieniaForm::buildInput(FormBuilder& b, size_t row) {
-  const InputWidgets& in = kInputWidgets[row];
-  QGroupBox* panel = b.group(in.panel, this);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setHorizontalSpacing(4);
-  g->setVerticalSpacing(2);
+QWidget* TUstawieniaForm::buildInput(FormBuilder& b, size_t index, QWidget* parent) {
+  const InputWidgets& in = kInputWidgets[index];
+  QGroupBox* panel = b.group(in.panel, parent);
+  // Columns: the row captions, the filter spins, the output lists.
+  QGridLayout* g = panelGrid(panel);
   QLabel* title = caption(b, in.caption, panel);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
+  setBold(title);
   g->addWidget(title, 0, 0);
-  QComboBox* mode = b.combo(in.mode, panel, false);
-  // As wide as the panel's rows below, not as its longest entry (the open list shows them whole).
-  mode->setMinimumContentsLength(12);
-  mode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  mode->view()->setMinimumWidth(mode->fontMetrics().averageCharWidth() * 26);
-  g->addWidget(mode, 0, 1, 1, 2);
-  auto* polarity = new QHBoxLayout;
+  // The mode list (the ignition's source list) with the polarity box beside it; the arming source
+  // under them.
+  auto* top = row();
+  top->addWidget(list(b, in.mode, panel));
+  top->addStretch(1);
+  auto* polarity = row();
+  polarity->setSpacing(2);
   polarity->addWidget(caption(b, in.polarityText, panel));
   polarity->addWidget(b.check(in.polarity, panel));
-  polarity->addStretch();
-  g->addLayout(polarity, 1, 0, 1, 3);
-  if (row == 4) g->addWidget(b.combo(cc::kUzbrSource, panel, false), 2, 0, 1, 3);
-  g->addWidget(caption(b, in.filterCaption, panel), 3, 1);
-  g->addWidget(caption(b, in.outputCaption, panel), 3, 2);
+  top->addLayout(polarity);
+  g->addLayout(top, 0, 1, 1, 2);
+  if (index == 4) g->addWidget(list(b, cc::kUzbrSource, panel), 2, 0, 1, 3, Qt::AlignLeft);
+  g->addWidget(caption(b, in.filterCaption, panel), 3, 0, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+  g->addWidget(caption(b, in.outputCaption, panel), 3, 2, Qt::AlignLeft | Qt::AlignBottom);
   g->addWidget(caption(b, in.alarmRow, panel), 4, 0);
   g->addWidget(spin(b, in.alarmFilter, panel), 4, 1);
   g->addWidget(outputList(b, in.alarmOutput, panel), 4, 2);
@@ -230,149 +249,175 @@ QWidget* TUstawieniaForm::buildInput(FormBuilder& b, size_t row) {
   g->addWidget(spin(b, in.returnFilter, panel), 5, 1);
   g->addWidget(outputList(b, in.returnOutput, panel), 5, 2);
   g->setColumnStretch(2, 1);
-  if (row == 1) g->addWidget(buildCounter(b, panel), 6, 0, 1, 3);
+  // IN-2 counting: the counter panel takes the place of the rows above, which are hidden then.
+  if (index == 1) g->addWidget(buildCounter(b, panel), 6, 0, 1, 3);
   g->setRowStretch(7, 1);
   return panel;
 }
 
 QWidget* TUstawieniaForm::buildCounter(FormBuilder& b, QWidget* parent) {
   QGroupBox* panel = b.group(cc::kCounterPanel, parent);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setVerticalSpacing(2);
+  QGridLayout* g = panelGrid(panel);
   g->addWidget(caption(b, cc::kCounterDividerCaption, panel), 0, 0);
-  g->addWidget(spin(b, cc::kCounterDivider, panel, 64), 0, 1);
+  g->addWidget(spin(b, cc::kCounterDivider, panel), 0, 1, Qt::AlignLeft);
   g->addWidget(caption(b, cc::kCounterFilterCaption, panel), 1, 0);
-  g->addWidget(list(b, cc::kCounterFilter, panel, 26), 1, 1, 1, 3);
+  g->addWidget(list(b, cc::kCounterFilter, panel), 1, 1, Qt::AlignLeft);
   g->addWidget(caption(b, cc::kRpmCaption, panel), 2, 0);
-  auto* rpm = new QHBoxLayout;
+  auto* rpm = row();
+  rpm->setSpacing(3);
   rpm->addWidget(caption(b, cc::kRpmTimes256, panel));
-  rpm->addWidget(spin(b, cc::kRpmDivider, panel, 72));
+  rpm->addWidget(spin(b, cc::kRpmDivider, panel));
   rpm->addWidget(caption(b, cc::kRpmRatioText, panel));
-  rpm->addStretch();
-  g->addLayout(rpm, 2, 1, 1, 3);
-  auto* ratios = new QHBoxLayout;
-  for (const char* name : {cc::kRatio11Button, cc::kRatio12Button, cc::kRatio21Button, cc::kRatio41Button}) {
+  rpm->addStretch(1);
+  g->addLayout(rpm, 2, 1);
+  // The ratio buttons, the calibration button and the live value.
+  auto* ratios = row();
+  ratios->setSpacing(3);
+  Board& board = service_.board();
+  for (const char* name :
+       {cc::kRatio11Button, cc::kRatio12Button, cc::kRatio21Button, cc::kRatio41Button, cc::kRpmCalibrateButton}) {
     QPushButton* button = b.button(name, panel);
-    button->setFixedWidth(40);
+    fitToCaption(button, board.get(name).text);
     ratios->addWidget(button);
   }
-  QPushButton* calibrate = b.button(cc::kRpmCalibrateButton, panel);
-  calibrate->setFixedWidth(32);
-  ratios->addWidget(calibrate);
-  ratios->addStretch();
-  g->addLayout(ratios, 3, 0, 1, 4);
-  g->addWidget(b.label(cc::kCounterLiveValue, panel, "12345 rpm"), 4, 0, 1, 4);
+  ratios->addSpacing(6);
+  ratios->addWidget(b.label(cc::kCounterLiveValue, panel, "4294967295 pomiar RPM..."));
+  ratios->addStretch(1);
+  g->addLayout(ratios, 3, 0, 1, 2);
+  g->setColumnStretch(1, 1);
   return panel;
 }
 
-QWidget* TUstawieniaForm::buildAnalog(FormBuilder& b, int input) {
+QWidget* TUstawieniaForm::buildAnalog(FormBuilder& b, int input, QWidget* parent) {
   const bool first = input == 1;
-  QGroupBox* panel = b.group(first ? cc::kAnalog1Panel : cc::kAnalog2Panel, this);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setVerticalSpacing(2);
+  QGroupBox* panel = b.group(first ? cc::kAnalog1Panel : cc::kAnalog2Panel, parent);
+  QGridLayout* g = panelGrid(panel);
   FramedLabel* label = b.label(first ? cc::kAnalog1Label : cc::kAnalog2Label, panel);
-  QFont bold = label->font();
-  bold.setBold(true);
-  label->setFont(bold);
+  setBold(label);
   label->setCursor(Qt::PointingHandCursor);
   label->installEventFilter(this);
-  g->addWidget(label, 0, 0, 1, 2);
+  g->addWidget(label, 0, 0, 1, 2, Qt::AlignLeft);
   g->addWidget(caption(b, first ? cc::kAnalog1FilterCaption : cc::kAnalog2FilterCaption, panel), 1, 0);
-  g->addWidget(list(b, first ? cc::kAnalog1Filter : cc::kAnalog2Filter, panel, 18), 1, 1);
+  g->addWidget(list(b, first ? cc::kAnalog1Filter : cc::kAnalog2Filter, panel), 1, 1);
   g->addWidget(caption(b, first ? cc::kAnalog1MultiplierCaption : cc::kAnalog2MultiplierCaption, panel), 2, 0);
-  g->addWidget(list(b, first ? cc::kAnalog1Multiplier : cc::kAnalog2Multiplier, panel, 5), 2, 1);
+  g->addWidget(list(b, first ? cc::kAnalog1Multiplier : cc::kAnalog2Multiplier, panel), 2, 1, Qt::AlignLeft);
   g->addWidget(b.check(first ? cc::kAnalog1Fire : cc::kAnalog2Fire, panel), 3, 0, 1, 2);
-  auto* delay = new QHBoxLayout;
+  auto* delay = row();
   delay->addWidget(caption(b, first ? cc::kAnalog1DelayCaption : cc::kAnalog2DelayCaption, panel));
   delay->addWidget(spin(b, first ? cc::kAnalog1Delay : cc::kAnalog2Delay, panel));
-  delay->addStretch();
+  delay->addStretch(1);
   g->addLayout(delay, 4, 0, 1, 2);
+  g->setColumnStretch(1, 1);
   g->setRowStretch(5, 1);
   return panel;
 }
 
-QWidget* TUstawieniaForm::buildRs485(FormBuilder& b) {
-  QGroupBox* panel = b.group(cc::kRs485Panel, this);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setVerticalSpacing(2);
-  g->addWidget(caption(b, cc::kRs485Caption, panel), 0, 0, 1, 4);
-  g->addWidget(list(b, cc::kProbeType, panel, 22), 1, 0, 1, 4);
-  g->addWidget(caption(b, cc::kProbeIdsCaption, panel), 2, 0, 1, 2);
-  g->addWidget(spin(b, cc::kProbe1Address, panel), 2, 2);
-  g->addWidget(spin(b, cc::kProbe2Address, panel), 2, 3);
-  g->addWidget(b.check(cc::kExpanderBox, panel), 3, 0, 1, 4);
-  g->addWidget(caption(b, cc::kExpanderIdsCaption, panel), 4, 0, 1, 4);
-  g->addWidget(spin(b, cc::kExpander1Address, panel), 5, 0);
-  g->addWidget(list(b, cc::kExpander1Kind, panel, 8), 5, 1);
-  g->addWidget(spin(b, cc::kExpander2Address, panel), 5, 2);
-  g->addWidget(list(b, cc::kExpander2Kind, panel, 8), 5, 3);
-  g->addWidget(caption(b, cc::kIdentCaption, panel), 6, 0, 1, 4);
-  g->addWidget(list(b, cc::kAuthMode, panel, 34), 7, 0, 1, 4);
-  auto* boxes = new QHBoxLayout;
+QWidget* TUstawieniaForm::buildRs485(FormBuilder& b, QWidget* parent) {
+  QGroupBox* panel = b.group(cc::kRs485Panel, parent);
+  QGridLayout* g = panelGrid(panel);
+  g->addWidget(caption(b, cc::kRs485Caption, panel), 0, 0);
+  g->addWidget(list(b, cc::kProbeType, panel), 1, 0, Qt::AlignLeft);
+  auto* probeIds = row();
+  probeIds->addWidget(caption(b, cc::kProbeIdsCaption, panel));
+  probeIds->addWidget(spin(b, cc::kProbe1Address, panel));
+  probeIds->addWidget(spin(b, cc::kProbe2Address, panel));
+  probeIds->addStretch(1);
+  g->addLayout(probeIds, 2, 0);
+  auto* expander = row();
+  expander->addWidget(b.check(cc::kExpanderBox, panel));
+  expander->addWidget(caption(b, cc::kExpanderIdsCaption, panel));
+  expander->addStretch(1);
+  g->addLayout(expander, 3, 0);
+  auto* expanders = row();
+  expanders->setSpacing(3);
+  expanders->addWidget(spin(b, cc::kExpander1Address, panel));
+  expanders->addWidget(list(b, cc::kExpander1Kind, panel));
+  expanders->addSpacing(9);
+  expanders->addWidget(spin(b, cc::kExpander2Address, panel));
+  expanders->addWidget(list(b, cc::kExpander2Kind, panel));
+  expanders->addStretch(1);
+  g->addLayout(expanders, 4, 0);
+  g->addWidget(caption(b, cc::kIdentCaption, panel), 5, 0);
+  g->addWidget(list(b, cc::kAuthMode, panel), 6, 0, Qt::AlignLeft);
+  auto* boxes = row();
   for (const char* name : {cc::kAuthIn1, cc::kIdentOnFire, cc::kBiMode}) boxes->addWidget(b.check(name, panel));
-  boxes->addStretch();
-  g->addLayout(boxes, 8, 0, 1, 4);
-  g->addWidget(caption(b, cc::kIbLedCaption, panel), 9, 0, 1, 4);
-  g->addWidget(list(b, cc::kIbLed, panel, 28), 10, 0, 1, 3);
-  g->addWidget(b.check(cc::kLedInvert, panel), 10, 3);
-  g->setRowStretch(11, 1);
+  boxes->addStretch(1);
+  g->addLayout(boxes, 7, 0);
+  auto* led = row();
+  led->addWidget(caption(b, cc::kIbLedCaption, panel));
+  led->addStretch(1);
+  led->addWidget(b.check(cc::kLedInvert, panel));
+  g->addLayout(led, 8, 0);
+  g->addWidget(list(b, cc::kIbLed, panel), 9, 0, Qt::AlignLeft);
+  g->setRowStretch(10, 1);
   return panel;
 }
 
-QWidget* TUstawieniaForm::buildCan(FormBuilder& b) {
-  QGroupBox* panel = b.group(cc::kCanPanel, this);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setVerticalSpacing(2);
+QWidget* TUstawieniaForm::buildCan(FormBuilder& b, QWidget* parent) {
+  QGroupBox* panel = b.group(cc::kCanPanel, parent);
+  QGridLayout* g = panelGrid(panel);
   g->addWidget(caption(b, cc::kCan1Caption, panel), 0, 0);
   QComboBox* vehicles = b.combo(cc::kVehicle, panel, true);
   vehicles->setMaxVisibleItems(30);
+  // Room for the names of the vehicle database; the open list shows even longer ones whole.
+  vehicles->setMinimumContentsLength(20);
+  vehicles->view()->setTextElideMode(Qt::ElideNone);
   g->addWidget(vehicles, 0, 1, 1, 2);
   g->addWidget(b.check(cc::kZezedoCan, panel), 1, 0, 1, 3);
   auto* description = new QPlainTextEdit(panel);
   description->setReadOnly(true);
-  description->setMinimumHeight(60);
+  // Three lines at least, else what the other groups of its row leave: the box's own preferred
+  // size (a text editor's) would make the row taller than it needs to be.
+  description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  description->setMinimumHeight(description->fontMetrics().lineSpacing() * 3 + 8);
   b.bind(description, cc::kVehicleDescription);
   g->addWidget(description, 2, 0, 1, 3);
   g->addWidget(caption(b, cc::kFuelMaxCaption, panel), 3, 0, 1, 2);
-  g->addWidget(spin(b, cc::kFuelMax, panel, 64), 3, 2);
+  g->addWidget(spin(b, cc::kFuelMax, panel), 3, 2, Qt::AlignLeft);
   g->addWidget(caption(b, cc::kFuelFilterCaption, panel), 4, 0, 1, 2);
-  g->addWidget(list(b, cc::kFuelFilter, panel, 14), 4, 2);
-  g->addWidget(b.label(cc::kCanStateLabel, panel), 5, 0, 1, 3);
+  g->addWidget(list(b, cc::kFuelFilter, panel), 4, 2, Qt::AlignLeft);
+  g->addWidget(caption(b, cc::kCanStateLabel, panel), 5, 0, 1, 3);
   g->setColumnStretch(1, 1);
   g->setRowStretch(2, 1);
   return panel;
 }
 
-QWidget* TUstawieniaForm::buildAccelerometer(FormBuilder& b) {
-  QGroupBox* panel = b.group(cc::kAccPanel, this);
-  auto* g = new QGridLayout(panel);
-  g->setContentsMargins(4, 2, 4, 4);
-  g->setVerticalSpacing(2);
-  g->addWidget(b.button(cc::kLevelButton, panel), 0, 0);
-  g->addWidget(b.label(cc::kAccLabel, panel, "! 88.8° (88.8°) PHC"), 0, 1, 1, 2);
-  g->addWidget(caption(b, cc::kDetectCaption, panel), 1, 0);
-  g->addWidget(b.check(cc::kAccidentBox, panel), 1, 1);
-  g->addWidget(b.check(cc::kTiltBox, panel), 1, 2);
+QWidget* TUstawieniaForm::buildAccelerometer(FormBuilder& b, QWidget* parent) {
+  QGroupBox* panel = b.group(cc::kAccPanel, parent);
+  QGridLayout* g = panelGrid(panel);
+  // Columns: the captions, the lists; rows of their own for the level button with the live
+  // reading, the detection boxes and the eco-driving state with its button.
+  auto* level = row();
+  level->addWidget(b.button(cc::kLevelButton, panel));
+  level->addWidget(b.label(cc::kAccLabel, panel, "! 254.14° "));
+  level->addStretch(1);
+  g->addLayout(level, 0, 0, 1, 2);
+  auto* detect = row();
+  detect->addWidget(caption(b, cc::kDetectCaption, panel));
+  detect->addWidget(b.check(cc::kAccidentBox, panel));
+  detect->addWidget(b.check(cc::kTiltBox, panel));
+  detect->addStretch(1);
+  g->addLayout(detect, 1, 0, 1, 2);
   g->addWidget(caption(b, cc::kHitCaption, panel), 2, 0);
-  g->addWidget(list(b, cc::kHitBox, panel, 14), 2, 1, 1, 2);
+  g->addWidget(list(b, cc::kHitBox, panel), 2, 1, Qt::AlignLeft);
   g->addWidget(caption(b, cc::kMotionCaption, panel), 3, 0);
-  g->addWidget(list(b, cc::kMotionSensitivity, panel, 22), 3, 1, 1, 2);
-  g->addWidget(caption(b, cc::kEcoCaption, panel), 4, 0);
-  g->addWidget(b.label(cc::kEcoState, panel), 4, 1);
-  g->addWidget(b.button(cc::kEcoOnButton, panel), 4, 2);
+  g->addWidget(list(b, cc::kMotionSensitivity, panel), 3, 1, Qt::AlignLeft);
+  auto* eco = row();
+  eco->addWidget(caption(b, cc::kEcoCaption, panel));
+  eco->addWidget(b.label(cc::kEcoState, panel, "Ustal kierunek!"));
+  eco->addStretch(1);
+  eco->addWidget(b.button(cc::kEcoOnButton, panel));
+  g->addLayout(eco, 4, 0, 1, 2);
 
   QGroupBox* can2 = b.group(cc::kCan2Panel, panel);
   auto* h = new QHBoxLayout(can2);
-  h->setContentsMargins(4, 2, 4, 2);
+  h->setContentsMargins(6, 3, 6, 3);
+  h->setSpacing(8);
   h->addWidget(caption(b, cc::kCan2Caption, can2));
   h->addWidget(b.check(cc::kMobileEye, can2));
   h->addWidget(b.check(cc::kTachograph, can2));
-  h->addStretch();
-  g->addWidget(can2, 5, 0, 1, 3);
+  h->addStretch(1);
+  g->addWidget(can2, 5, 0, 1, 2);
 
   // The car direction: the upright front-back bar ("F" above, "B" below) crossing the horizontal
   // left-right bar ("L", "R" at its ends), the upright vertical bar beside them, each with its value.
@@ -395,27 +440,27 @@ QWidget* TUstawieniaForm::buildAccelerometer(FormBuilder& b) {
   d->addWidget(caption(b, cc::kDirBackCaption, direction), 2, 1, Qt::AlignHCenter | Qt::AlignTop);
   d->addWidget(topBottom, 1, 3, Qt::AlignCenter);
   // The values: front-back beside "F", left-right beside "B", the vertical one under its bar.
-  d->addWidget(b.label(cc::kFrontBackValue, direction, "8.8"), 0, 2, 1, 2, Qt::AlignLeft);
-  d->addWidget(b.label(cc::kLeftRightValue, direction, "8.8"), 2, 2, Qt::AlignLeft);
-  d->addWidget(b.label(cc::kTopBottomValue, direction, "8.8"), 2, 3, Qt::AlignLeft);
+  d->addWidget(b.label(cc::kFrontBackValue, direction, "88.8"), 0, 2, 1, 2, Qt::AlignLeft);
+  d->addWidget(b.label(cc::kLeftRightValue, direction, "88.8"), 2, 2, Qt::AlignLeft);
+  d->addWidget(b.label(cc::kTopBottomValue, direction, "88.8"), 2, 3, Qt::AlignLeft);
   d->setColumnStretch(4, 1);
-  g->addWidget(direction, 6, 0, 1, 3);
+  g->addWidget(direction, 6, 0, 1, 2);
+  g->setColumnStretch(1, 1);
   g->setRowStretch(7, 1);
   return panel;
 }
 
-QWidget* TUstawieniaForm::buildOutputLock(FormBuilder& b) {
-  QGroupBox* panel = b.group(cc::kOutPanel, this);
-  auto* v = new QVBoxLayout(panel);
-  v->setContentsMargins(4, 2, 4, 4);
-  v->addWidget(caption(b, cc::kOutCaption, panel));
-  auto* lock = new QHBoxLayout;
-  lock->addWidget(b.check(cc::kOutLock, panel));
-  lock->addWidget(caption(b, cc::kOutLockCaption, panel));
-  lock->addStretch();
-  v->addLayout(lock);
-  v->addWidget(b.check(cc::kOutOnIn1, panel));
-  v->addStretch();
+QWidget* TUstawieniaForm::buildOutputLock(FormBuilder& b, QWidget* parent) {
+  QGroupBox* panel = b.group(cc::kOutPanel, parent);
+  QGridLayout* g = panelGrid(panel);
+  QLabel* out = caption(b, cc::kOutCaption, panel);
+  setBold(out);
+  g->addWidget(out, 0, 0, Qt::AlignTop);
+  g->addWidget(b.check(cc::kOutLock, panel), 0, 1, Qt::AlignTop);
+  g->addWidget(caption(b, cc::kOutLockCaption, panel), 0, 2, Qt::AlignTop);
+  g->addWidget(b.check(cc::kOutOnIn1, panel), 1, 0, 1, 3);
+  g->setColumnStretch(2, 1);
+  g->setRowStretch(2, 1);
   return panel;
 }
 
@@ -424,13 +469,13 @@ QWidget* TUstawieniaForm::buildBottom(FormBuilder& b) {
   auto* v = new QVBoxLayout(bottom);
   v->setContentsMargins(0, 0, 0, 0);
   v->setSpacing(2);
-  auto* h = new QHBoxLayout;
+  auto* h = row();
   h->addWidget(b.button(cc::kReadButton, bottom));
   h->addWidget(b.button(cc::kWriteButton, bottom));
   h->addSpacing(24);
   h->addWidget(b.button(cc::kSaveProfileButton, bottom));
   h->addWidget(b.button(cc::kLoadProfileButton, bottom));
-  h->addStretch();
+  h->addStretch(1);
   LampShape* activity = b.lamp(cc::kActivity, bottom);
   activity->setFixedSize(12, 12);
   h->addWidget(activity);
@@ -443,6 +488,69 @@ QWidget* TUstawieniaForm::buildBottom(FormBuilder& b) {
   status->setMinimumHeight(status->fontMetrics().height() + 6);
   v->addWidget(status);
   return bottom;
+}
+
+void TUstawieniaForm::arrange(int width) {
+  // Shown groups only: a unit without IN-2 to IN-4 gets no holes.
+  std::vector<QWidget*> inputs;
+  for (QWidget* panel : inputPanels_) {
+    if (!panel->isHidden()) inputs.push_back(panel);
+  }
+  // The input panels in rows of three, else two, else one, as the width allows; a column is as
+  // wide as its widest panel.
+  auto gridWidth = [&inputs](int perRow) {
+    std::vector<int> columns(static_cast<size_t>(perRow), 0);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      int& c = columns[i % static_cast<size_t>(perRow)];
+      c = std::max(c, inputs[i]->sizeHint().width());
+    }
+    int sum = (perRow - 1) * kGroupSpacing;
+    for (int c : columns) sum += c;
+    return sum;
+  };
+  int perRow = std::min<int>(3, std::max<int>(1, static_cast<int>(inputs.size())));
+  while (perRow > 1 && gridWidth(perRow) > width) --perRow;
+
+  // Rebuilt from scratch: a grid keeps the rows and columns it once had.
+  delete inputGrid_;
+  delete featureGrid_;
+  inputGrid_ = new QGridLayout;
+  featureGrid_ = new QGridLayout;
+  for (QGridLayout* grid : {inputGrid_, featureGrid_}) grid->setSpacing(kGroupSpacing);
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    inputGrid_->addWidget(inputs[i], static_cast<int>(i) / perRow, static_cast<int>(i) % perRow);
+  }
+  for (int c = 0; c < perRow; ++c) inputGrid_->setColumnStretch(c, 1);
+
+  // The other groups' columns side by side, wrapping to another row when the width is used up.
+  int r = 0, c = 0, used = 0;
+  for (QWidget* column : featureColumns_) {
+    bool any = false;
+    for (QWidget* panel : column->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) any = any || !panel->isHidden();
+    column->setVisible(any);
+    if (!any) continue;
+    const int w = column->sizeHint().width();
+    if (c > 0 && used + kGroupSpacing + w > width) {
+      ++r;
+      c = 0;
+      used = 0;
+    }
+    featureGrid_->addWidget(column, r, c);
+    featureGrid_->setColumnStretch(c, 1);
+    used += (c > 0 ? kGroupSpacing : 0) + w;
+    ++c;
+  }
+  groups_->insertLayout(0, inputGrid_);
+  groups_->insertLayout(1, featureGrid_);
+  if (groups_->count() < 3) groups_->addStretch(1);
+  arranged_ = shownGroups();
+}
+
+std::vector<bool> TUstawieniaForm::shownGroups() const {
+  std::vector<bool> shown;
+  for (QWidget* panel : inputPanels_) shown.push_back(!panel->isHidden());
+  for (QWidget* panel : columnPanels_) shown.push_back(!panel->isHidden());
+  return shown;
 }
 
 void TUstawieniaForm::connectChanges() {
@@ -589,23 +697,48 @@ void TUstawieniaForm::showWindow() {
 }
 
 void TUstawieniaForm::fitToScreen() {
-  // The whole window when the screen has room for it, otherwise the screen's free area (the
-  // groups scroll).
   QWidget* content = scroll_->widget();
-  // The showing sequence has just hidden the groups the unit lacks: measure without them.
-  if (content->layout()) content->layout()->activate();
-  const QSize inner = content->sizeHint();
-  const int bars = scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
-  // The rest of the window (the buttons, the status line, the margins) as the layout wants it.
-  const int rest = layout()->sizeHint().height() - scroll_->sizeHint().height();
-  QSize wanted(inner.width() + bars, inner.height() + rest + bars);
-  wanted = wanted.expandedTo(QSize(480, 320));
-  if (const QScreen* where = screen()) {
-    const QRect free = where->availableGeometry();
-    // Leave room for the window frame the window manager adds.
-    wanted = wanted.boundedTo(QSize(free.width() - 16, free.height() - 48));
-  }
+  QRect free = availableArea ? availableArea() : QRect();
+  if (!free.isValid() && screen()) free = screen()->availableGeometry();
+  // The window manager's frame: as it is once shown, else a usual title bar and border.
+  QSize frame(8, 48);
+  if (isVisible() && frameGeometry().size() != size()) frame = frameGeometry().size() - size();
+  const QSize room = free.isValid() ? free.size() - frame : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+  const QMargins outer = layout()->contentsMargins();
+  const int rest = outer.top() + outer.bottom() + layout()->spacing() + bottom_->sizeHint().height();
+  const int margins = groups_->contentsMargins().left() + groups_->contentsMargins().right();
+  auto measure = [&](int width) {
+    arrange(width - margins);
+    groups_->activate();
+    return content->sizeHint();
+  };
+  QSize inner = measure(room.width());
+  // Too tall for the screen: the groups scroll up and down, which takes a scroll bar's width.
+  const bool upDown = inner.height() + rest > room.height();
+  if (upDown) inner = measure(room.width() - bar);
+  const bool sideways = inner.width() + (upDown ? bar : 0) > room.width();
+  QSize wanted(inner.width() + (upDown ? bar : 0), inner.height() + rest + (sideways ? bar : 0));
+  wanted = wanted.expandedTo(minimumSizeHint()).boundedTo(room);
   resize(wanted);
+  fitted_ = inner;
+  // Nothing off the screen: a window the user had placed keeps its place as far as it can.
+  if (isVisible() && free.isValid()) {
+    const QRect outerRect(frameGeometry().topLeft(), wanted + frame);
+    const int x =
+        std::clamp(outerRect.left(), free.left(), std::max(free.left(), free.right() + 1 - outerRect.width()));
+    const int y = std::clamp(outerRect.top(), free.top(), std::max(free.top(), free.bottom() + 1 - outerRect.height()));
+    if (x != outerRect.left() || y != outerRect.top()) move(x, y);
+  }
+}
+
+void TUstawieniaForm::refitIfGroupsChanged() {
+  refitPending_ = false;
+  if (!isVisible()) return;
+  // A read that shows or hides groups (IN-2 counting, an analog delay, the expander) or a unit of
+  // another model: the window takes the size they now need.
+  const QSize hint = scroll_->widget()->sizeHint();
+  if (shownGroups() != arranged_ || hint != fitted_) fitToScreen();
 }
 
 void TUstawieniaForm::Timer1Timer() {
@@ -635,6 +768,15 @@ void TUstawieniaForm::openAnalogMenu(int input, const QPoint& globalPos) {
 }
 
 bool TUstawieniaForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && scroll_ && watched == scroll_->widget()) {
+    // Groups shown or hidden: once the changes of this round are in, see whether the window
+    // should take another size.
+    if (!refitPending_ && isVisible()) {
+      refitPending_ = true;
+      QMetaObject::invokeMethod(this, &TUstawieniaForm::refitIfGroupsChanged, Qt::QueuedConnection);
+    }
+    return false;
+  }
   if (event->type() == QEvent::MouseButtonPress) {
     const QString name = watched->objectName();
     const int input = name == QLatin1String(cc::kAnalog1Label) ? 1 : name == QLatin1String(cc::kAnalog2Label) ? 2 : 0;

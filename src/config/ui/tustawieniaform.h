@@ -5,12 +5,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+class QGridLayout;
 class QScrollArea;
+class QVBoxLayout;
 class QTimer;
 
 namespace vistrel {
@@ -60,6 +64,12 @@ class TUstawieniaForm : public QDialog {
   void saveProfileClicked();
   void loadProfileClicked();
 
+  // The part of the screen the window may take (the screen's free area; tests give their own).
+  std::function<QRect()> availableArea;
+  // Sizes the window to its groups within the free area and keeps it inside that area; the groups
+  // scroll when the area is smaller than they need.
+  void fitToScreen();
+
   // Persisted control values: restored when the window is first shown, saved at the program's end.
   void restoreSettings(const std::string& path);
   bool saveSettings(const std::string& path);
@@ -71,24 +81,40 @@ class TUstawieniaForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QWidget* buildInput(FormBuilder& b, size_t row);
+  static constexpr int kGroupMargin = 6;
+  static constexpr int kGroupSpacing = 6;
+
+  QWidget* buildInput(FormBuilder& b, size_t index, QWidget* parent);
   QWidget* buildCounter(FormBuilder& b, QWidget* parent);
-  QWidget* buildAnalog(FormBuilder& b, int input);
-  QWidget* buildRs485(FormBuilder& b);
-  QWidget* buildCan(FormBuilder& b);
-  QWidget* buildAccelerometer(FormBuilder& b);
-  QWidget* buildOutputLock(FormBuilder& b);
+  QWidget* buildAnalog(FormBuilder& b, int input, QWidget* parent);
+  QWidget* buildRs485(FormBuilder& b, QWidget* parent);
+  QWidget* buildCan(FormBuilder& b, QWidget* parent);
+  QWidget* buildAccelerometer(FormBuilder& b, QWidget* parent);
+  QWidget* buildOutputLock(FormBuilder& b, QWidget* parent);
   QWidget* buildBottom(FormBuilder& b);
   void connectChanges();
   void openRpmDialog();
   void openAnalogMenu(int input, const QPoint& globalPos);
-  // Sizes the window to its groups, within the screen's free area.
-  void fitToScreen();
+  // Places the shown groups for a width: the input panels three (else two, else one) to a row,
+  // the other groups' columns below them, side by side as far as the width allows.
+  void arrange(int width);
+  std::vector<bool> shownGroups() const;
+  void refitIfGroupsChanged();
 
   ConfigService& service_;
   BoardBinder* binder_ = nullptr;
   QTimer* timer_ = nullptr;
   QScrollArea* scroll_ = nullptr;
+  QVBoxLayout* groups_ = nullptr;  // the scrolled groups: the input grid above the feature grid
+  QGridLayout* inputGrid_ = nullptr;
+  QGridLayout* featureGrid_ = nullptr;
+  std::vector<QWidget*> inputPanels_;     // IN-1 to IN-4, UZBR, ZAPŁON
+  std::vector<QWidget*> featureColumns_;  // the other groups, one column of panels each
+  std::vector<QWidget*> columnPanels_;    // the panels of those columns
+  QWidget* bottom_ = nullptr;
+  std::vector<bool> arranged_;  // the groups shown when they were last arranged
+  QSize fitted_;                // what the groups wanted when the window was last fitted
+  bool refitPending_ = false;
 };
 
 }  // namespace vistrel

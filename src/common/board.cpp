@@ -92,7 +92,7 @@ std::vector<Board::Handle> Board::takeChanged() {
 }
 
 void Board::setText(Handle h, std::string_view text) {
-  if (controls_[h].text != text) edit(h).text.assign(text);
+  if (!SameText(controls_[h].text, text)) edit(h).text.assign(text);
 }
 void Board::setVisible(Handle h, bool visible) {
   if (controls_[h].visible != visible) edit(h).visible = visible;
@@ -107,7 +107,7 @@ void Board::setBackground(Handle h, Colour colour) {
   if (!(controls_[h].background == colour)) edit(h).background = colour;
 }
 void Board::setHint(Handle h, std::string_view hint) {
-  if (controls_[h].hint != hint) edit(h).hint.assign(hint);
+  if (!SameText(controls_[h].hint, hint)) edit(h).hint.assign(hint);
 }
 void Board::setChecked(Handle h, bool checked) {
   if (controls_[h].checked != checked) edit(h).checked = checked;
@@ -173,8 +173,7 @@ std::string Board::toJson() const {
 
 // --- primitives ---------------------------------------------------------------------------------
 
-bool ShowValue(Board& board, Board::Handle label, std::string_view text, Colour colour) {
-  if (board.get(label).text == text) return false;
+bool ShowChangedValue(Board& board, Board::Handle label, std::string_view text, Colour colour) {
   Control& c = board.edit(label);
   c.text.assign(text);
   c.tag = colour.value();

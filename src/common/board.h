@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <span>
@@ -155,9 +156,20 @@ class Board {
 
 // --- Display primitives shared by the views ---------------------------------------------------
 
+// Whether a control's text is exactly `text`: the lengths first, the characters only when they agree.
+inline bool SameText(const std::string& shown, std::string_view text) {
+  return shown.size() == text.size() && (text.empty() || std::memcmp(shown.data(), text.data(), text.size()) == 0);
+}
+
+// ShowValue for a label known to show another text: sets it, the tag and the font. Returns true.
+bool ShowChangedValue(Board& board, Board::Handle label, std::string_view text, Colour colour);
 // Sets the text unless the label already shows exactly it; on change the tag becomes the colour
 // value and the font the colour (the red highlight that FadeStep fades). Returns whether it changed.
-bool ShowValue(Board& board, Board::Handle label, std::string_view text, Colour colour = colours::kRed);
+// Most labels show the same text frame after frame, so that test is made here, inline.
+inline bool ShowValue(Board& board, Board::Handle label, std::string_view text, Colour colour = colours::kRed) {
+  if (SameText(board.get(label).text, text)) return false;
+  return ShowChangedValue(board, label, text, colour);
+}
 // As ShowValue; a text beginning with a blank is shown dimmed (tag 0, window background, font
 // (170, 170, 170)); one beginning with '+' on (166, 166, 166); any other on the window background.
 bool ShowFlag(Board& board, Board::Handle label, std::string_view text, Colour colour = colours::kRed);

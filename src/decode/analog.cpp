@@ -1,5 +1,6 @@
 #include "decode/analog.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "decode/accessory_state.h"
@@ -23,7 +24,18 @@ Board::Handle control(const Board& board, const char* name1, const char* name2, 
 }
 }  // namespace
 
-std::string analogVoltageText(uint16_t raw) { return textf("%d.%02dV", raw / 32, (raw % 32) * 100 / 32).str(); }
+// "%d.%02dV" of raw / 32 and the rest in hundredths, written directly: two inputs of every frame.
+std::string analogVoltageText(uint16_t raw) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, raw / 32).ptr;
+  const int hundredths = (raw % 32) * 100 / 32;
+  std::string text(digits, end);
+  text += '.';
+  text += static_cast<char>('0' + hundredths / 10);
+  text += static_cast<char>('0' + hundredths % 10);
+  text += 'V';
+  return text;
+}
 
 std::string analogTemperatureText(uint16_t raw) {
   const int t = raw * 39 - 27300;

@@ -250,7 +250,7 @@ void DetailedView::showInputs(const StatusSnapshot& s) {
 template <typename Format>
 void DetailedView::showFormatted(Formatted& last, Handle label, uint64_t key0, uint64_t key1, Format&& format) {
   if (last.known && last.key[0] == key0 && last.key[1] == key1 &&
-      board_.get(label).text == std::string_view(last.text, last.size))
+      SameText(board_.get(label).text, std::string_view(last.text, last.size)))
     return;
   const ShortText text = format();
   ShowValue(board_, label, text);

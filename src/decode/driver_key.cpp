@@ -43,7 +43,8 @@ size_t DecodeDriverIdBlock(std::span<const uint8_t> payload, size_t pos, DecodeC
   const unsigned state = authByte >> 6;
   st.authorization = static_cast<uint8_t>(0x80 | state);
   if (state == 3) {
-    ShowValue(board, h.label189, textf("%s (%d)", authorizationName(state), authByte & 0x3F));
+    showMemoized(board, h.label189, memoKey(authByte, __LINE__),
+                 [&] { return textf("%s (%d)", authorizationName(state), authByte & 0x3F); });
   } else {
     ShowValue(board, h.label189, authorizationName(state));
   }

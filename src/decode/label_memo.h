@@ -40,7 +40,8 @@ template <typename Format>
 bool showMemoized(Board& board, Board::Handle label, uint64_t key, Format&& format) {
   if (label == Board::kNone) return false;  // no such control: nothing shows the text
   LabelMemo& memo = labelMemo(label);
-  if (memo.known && memo.key == key && board.get(label).text == std::string_view(memo.text, memo.size)) return false;
+  if (memo.known && memo.key == key && SameText(board.get(label).text, std::string_view(memo.text, memo.size)))
+    return false;
   const auto text = format();
   const std::string_view view(text);
   const bool changed = ShowValue(board, label, view);

@@ -15,6 +15,7 @@
 #include "decode/event_record.h"
 #include "decode/formatters.h"
 #include "decode/status_decoder.h"
+#include "session/main_controls.h"
 #include "support/catalogue_check.h"
 #include "support/status_payload_builder.h"
 
@@ -412,6 +413,38 @@ TEST(StatusDecoder, ALabelChangedElsewhereIsShownAgainByTheSameFrame) {
     EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
   }
   // Unchanged and untouched: nothing is shown again.
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  unit.board.takeChanged();
+  ASSERT_TRUE(unit.decode(b));
+  for (const char* name : labels) EXPECT_EQ(unit.control(name).tag, 0) << name;
+}
+
+// The same rule for the labels whose texts are kept from the last frame's raw values (modem, cell,
+// system block, driver key, probes, analog input): cleared elsewhere, they are shown again by the
+// same frame with the highlight of a change, and left alone by it otherwise.
+TEST(StatusDecoder, AKeptTextChangedElsewhereIsShownAgainByTheSameFrame) {
+  namespace mc = main_controls;
+  Unit unit(kFirmware191);
+  StatusPayloadBuilder b = frame('"');
+  b.analog(500, 600).modem(8, true, true, true).gsm(20, 1, true);
+  b.gsmCell({0x12, 0x34, 0x56, 0x78, 0x26, 0x0F, 0xFF}).systemBlock(0x03, 0x80, {12, 0x1B, 3, 0x05});
+  b.append({'W', 0xC5, 0x03, 1, 2, 3, 4, 5, 6}).append({'R', 0x03, 0x10, 0x01, 0x20, 0x02});
+  ASSERT_TRUE(unit.decode(b));
+  const char* labels[] = {mc::kModemState, mc::kCsq,     mc::kOperator,     mc::kLacCid, mc::kOperatorCode,
+                          mc::kCpuVcc,     mc::kAccel3D, mc::kDriverKey,    mc::kProbe1, mc::kProbe2,
+                          mc::kProbeCount, mc::kAnalog2, mc::kAuthorization};
+  std::vector<std::string> shown;
+  for (const char* name : labels) {
+    shown.push_back(unit.text(name));
+    EXPECT_FALSE(shown.back().empty() || shown.back() == " ") << name << " shows nothing to compare";
+  }
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  for (const char* name : labels) unit.board.edit(name).text = "";
+  ASSERT_TRUE(unit.decode(b));
+  for (size_t i = 0; i < std::size(labels); ++i) {
+    EXPECT_EQ(unit.text(labels[i]), shown[i]) << labels[i];
+    EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
+  }
   FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
   unit.board.takeChanged();
   ASSERT_TRUE(unit.decode(b));

@@ -33,6 +33,8 @@ namespace {
 
 // Longest wait before new console lines are shown.
 constexpr int kConsoleRefreshMs = 250;
+// Lines above the view that keep their text layouts (scrolling back a little lays nothing out).
+constexpr int kLaidOutAboveView = 200;
 // The search field's colour when the text is not in the console.
 const QColor kNotFound(255, 200, 200);
 constexpr char kSaveFailedCaption[] = "BLAD";
@@ -46,6 +48,7 @@ struct ConsoleArea::View {
   ConsoleModel* model = nullptr;
   ConsoleStamps* stamps = nullptr;
   QStringList pending;
+  int laidOutFrom = 0;  // lines before this one have given their text layouts back
 };
 
 ConsoleArea::ConsoleArea(MonitorSession& session, BoardBinder& binder, QWidget* parent)
@@ -274,6 +277,7 @@ void ConsoleArea::attach(int index, ConsoleModel& model, ConsoleStamps* stamps) 
     ConsoleMemo* memo = memos_[index];
     QTextDocument* doc = memo->document();
     const int shown = doc->isEmpty() ? 0 : doc->blockCount();
+    view->laidOutFrom = std::max(0, view->laidOutFrom - count);
     if (count >= shown) {
       memo->clear();
       view->pending.erase(view->pending.begin(),
@@ -291,6 +295,7 @@ void ConsoleArea::attach(int index, ConsoleModel& model, ConsoleStamps* stamps) 
     bar->setValue(atEnd ? bar->maximum() : std::max(0, value - count));
   });
   connect(&model, &ConsoleModel::cleared, this, [this, index, view] {
+    view->laidOutFrom = 0;
     view->pending.clear();
     memos_[index]->clear();
   });
@@ -304,6 +309,7 @@ void ConsoleArea::render(int index) {
   for (size_t i = 0; i < n; ++i)
     lines << qs(stampsOn_ && view.stamps ? view.stamps->stampedLine(i) : view.model->lines()[i]);
   view.pending.clear();
+  view.laidOutFrom = 0;
   memos_[index]->setPlainText(lines.join('\n'));
   memos_[index]->verticalScrollBar()->setValue(memos_[index]->verticalScrollBar()->maximum());
 }
@@ -323,6 +329,20 @@ void ConsoleArea::appendShown(int index, const QStringList& lines) {
   // back scrolls to it first, so an unmoved cursor is left alone.
   if (memo->textCursor() != selection) memo->setTextCursor(selection);
   bar->setValue(follow ? bar->maximum() : value);
+  releaseHiddenLayouts(index);
+}
+
+void ConsoleArea::releaseHiddenLayouts(int index) {
+  // A shown line keeps its text layout; a console of thousands of lines needs only the layouts of
+  // the lines in view. Lines more than a screenful above the view give theirs back (a line
+  // scrolled back to is laid out again).
+  ConsoleMemo* memo = memos_[index];
+  View& view = *views_[index];
+  const int upTo = memo->firstShownLine() - kLaidOutAboveView;
+  if (upTo <= view.laidOutFrom) return;
+  QTextBlock block = memo->document()->findBlockByNumber(view.laidOutFrom);
+  for (int n = view.laidOutFrom; n < upTo && block.isValid(); ++n, block = block.next()) block.clearLayout();
+  view.laidOutFrom = upTo;
 }
 
 void ConsoleArea::flushPending() {

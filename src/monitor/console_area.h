@@ -70,6 +70,7 @@ class ConsoleArea : public QWidget {
   void attach(int index, ConsoleModel& model, ConsoleStamps* stamps);
   void render(int index);
   void appendShown(int index, const QStringList& lines);
+  void releaseHiddenLayouts(int index);
   bool search(bool backward);
   void setStamps(bool on);
   void setRawBytes(bool on);

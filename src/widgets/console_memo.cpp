@@ -1,6 +1,7 @@
 #include "widgets/console_memo.h"
 
 #include <QMouseEvent>
+#include <QTextBlock>
 
 namespace vistrel {
 
@@ -10,6 +11,8 @@ ConsoleMemo::ConsoleMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setUndoRedoEnabled(false);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
+
+int ConsoleMemo::firstShownLine() const { return firstVisibleBlock().blockNumber(); }
 
 void ConsoleMemo::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {

@@ -11,6 +11,8 @@ class ConsoleMemo : public QPlainTextEdit {
 
  public:
   explicit ConsoleMemo(QWidget* parent = nullptr);
+  // The number of the first line in view.
+  int firstShownLine() const;
 
  signals:
   void doubleClicked();

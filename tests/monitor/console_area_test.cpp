@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <string>
 
@@ -129,6 +132,36 @@ TEST_F(ConsoleTools, AConsoleScrolledBackStaysPutWhileLinesArrive) {
   w.session->consoles().ConsoleOut("newest", kConsoleSystem);
   area->flushPending();
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// A long console keeps the text layouts of the lines in view only; a line scrolled back to is laid
+// out again and shown whole, and a console emptied and refilled keeps doing so.
+TEST_F(ConsoleTools, LinesFarAboveTheViewGiveTheirLayoutsBackAndAreLaidOutAgainWhenShown) {
+  w.form->resize(1200, 735);
+  ConsoleMemo* memo = area->systemMemo();
+  // Whether a line holds a laid-out text (asking creates an empty layout for one that does not).
+  auto laidOut = [&](int line) { return memo->document()->findBlockByNumber(line).layout()->lineCount() > 0; };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int batch = 0; batch < 10; ++batch) {
+      for (int i = 0; i < 100; ++i)
+        w.session->consoles().ConsoleOut("line " + std::to_string(batch * 100 + i), kConsoleSystem);
+      area->flushPending();
+      QCoreApplication::processEvents();  // paints the lines in view
+    }
+    const int first = memo->firstShownLine();
+    ASSERT_GT(first, 500);
+    // The last line of each batch was in view once; those far above the view are laid out no more.
+    for (int line = 99; line < first - 400; line += 100) EXPECT_FALSE(laidOut(line)) << line;
+    EXPECT_TRUE(laidOut(999));
+
+    memo->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(laidOut(1));
+    EXPECT_EQ(memo->document()->findBlockByNumber(1).text(), "line 1");
+    EXPECT_EQ(memo->toPlainText().count('\n'), 999);
+    w.session->systemConsole().clear();
+  }
 }
 
 TEST_F(ConsoleTools, HexToggleShowsTheRawReceivedBytes) {

@@ -36,7 +36,11 @@ struct Colour {
     return rgb(static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16));
   }
   // The packed colour value (red (255, 0, 0) is 255). Roles pack as 0.
-  constexpr uint32_t value() const { return role == Role::Rgb ? (r | g << 8 | static_cast<uint32_t>(b) << 16) : 0; }
+  constexpr uint32_t value() const {
+    return role == Role::Rgb
+               ? (static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b) << 16)
+               : 0;
+  }
   // "#RRGGBB", or the role name: "default", "window", "buttonface".
   std::string name() const;
   constexpr bool operator==(const Colour&) const = default;

@@ -125,7 +125,7 @@ const SystemTexts& systemTexts(std::span<const uint8_t> block) {
 size_t SystemBlock(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
   ByteReader r(p, pos);
   const uint8_t flags = r.at(pos);
-  const size_t length = 2 + ((flags & 0x01) ? 2 : 0) + ((flags & 0x03) == 0x03 ? 2 : 0);
+  const size_t length = 2u + ((flags & 0x01) ? 2u : 0u) + ((flags & 0x03) == 0x03 ? 2u : 0u);
   if (!r.has(length)) {
     ctx.snapshot.SystemFlags = 0;
     ctx.view.showSystem("", "");

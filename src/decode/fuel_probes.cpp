@@ -28,14 +28,14 @@ size_t DecodeFuelProbeBlock(std::span<const uint8_t> payload, size_t pos, Decode
   };
   if (pos >= payload.size() || payload[pos] != 'R' || payload.size() - pos < 2) return absent();
   const uint8_t flags = payload[pos + 1];
-  const size_t length = 2 + ((flags & 1) != 0 ? 2 : 0) + ((flags & 2) != 0 ? 2 : 0);
+  const size_t length = 2u + ((flags & 1) != 0 ? 2u : 0u) + ((flags & 2) != 0 ? 2u : 0u);
   if (payload.size() - pos < length) return absent();
 
   int present = 0, good = 0;
   size_t at = pos + 2;
   const Board::Handle labels[2] = {h.label194, h.label196};
   // Readings are formatted only when they changed since the last frame.
-  for (int probe = 0; probe < 2; ++probe) {
+  for (size_t probe = 0; probe < 2; ++probe) {
     if ((flags >> probe & 1) != 0) {
       const uint16_t reading = readU16le(payload, at);
       at += 2;

@@ -526,6 +526,8 @@ class ConfigWindowLayoutTest : public ConfigWindowTest {
     if (shown(cc::kExpanderBox) && !widget<QCheckBox>(cc::kExpanderBox)->isChecked()) {
       widget<QCheckBox>(cc::kExpanderBox)->click();
     }
+    // A vehicle name as long as the longest of the shipped vehicle database.
+    board().edit(cc::kVehicle).items.push_back("Kestrel Vanto Kombi 1.6");
     widget<QSpinBox>(cc::kAnalog1Delay)->setValue(120);
     widget<QSpinBox>(cc::kAnalog2Delay)->setValue(120);
     const std::pair<const char*, const char*> live[] = {

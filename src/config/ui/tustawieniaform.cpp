@@ -359,8 +359,9 @@ QWidget* TUstawieniaForm::buildCan(FormBuilder& b, QWidget* parent) {
   g->addWidget(caption(b, cc::kCan1Caption, panel), 0, 0);
   QComboBox* vehicles = b.combo(cc::kVehicle, panel, true);
   vehicles->setMaxVisibleItems(30);
-  // Room for the names of the vehicle database; the open list shows even longer ones whole.
-  vehicles->setMinimumContentsLength(20);
+  // As wide as the longest name of the installed vehicle list, and room for a typed name.
+  vehicles->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  vehicles->setMinimumContentsLength(16);
   vehicles->view()->setTextElideMode(Qt::ElideNone);
   g->addWidget(vehicles, 0, 1, 1, 2);
   g->addWidget(b.check(cc::kZezedoCan, panel), 1, 0, 1, 3);

@@ -219,7 +219,16 @@ size_t DecodeCanBlock(std::span<const uint8_t> payload, size_t pos, DecodeContex
   showOptional(board, h.label143, b.value(12, 2, 0xFFFF),
                [](uint32_t v) { return textf("%d.%dl/h", v / 20, v % 20 / 2); });
   if (auto fuel = b.value(14, 4, 0xFFFFFFFF)) {
-    ShowValue(board, h.label137, canTotalFuelText(*fuel, &st.totalFuelLitres));
+    // The total changes slowly: its text and litres are kept while its raw value is the same.
+    thread_local std::optional<uint32_t> lastFuel;
+    thread_local std::string fuelText;
+    thread_local int64_t fuelLitres = 0;
+    if (lastFuel != fuel) {
+      fuelText = canTotalFuelText(*fuel, &fuelLitres);
+      lastFuel = fuel;
+    }
+    st.totalFuelLitres = fuelLitres;
+    ShowValue(board, h.label137, fuelText);
     board.setTag(h.label128, st.totalFuelLitres);
   } else {
     ShowValue(board, h.label137, "");

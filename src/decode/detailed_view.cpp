@@ -1,5 +1,6 @@
 #include "decode/detailed_view.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -140,6 +141,24 @@ std::vector<Board::Handle> resolve(Board& board, const char* const (&names)[N]) 
   out.reserve(N);
   for (const char* name : names) out.push_back(board.handle(name));
   return out;
+}
+
+// "%u" of a count, written directly: the counters change with almost every frame.
+ShortText countText(uint32_t v) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  ShortText t;
+  t.append(std::string_view(digits, static_cast<size_t>(end - digits)));
+  return t;
+}
+
+// "%08X" of a logger index, written directly.
+ShortText hex8Text(uint32_t v) {
+  ShortText t;
+  for (int i = 0; i < 8; ++i) t.data[i] = "0123456789ABCDEF"[(v >> (28 - 4 * i)) & 0xF];
+  t.size = 8;
+  t.data[8] = '\0';
+  return t;
 }
 
 // Satellites or HDOP class now: 15 no data, 14 more than 13.
@@ -301,9 +320,9 @@ void DetailedView::showPowerAndCounters(const StatusSnapshot& s) {
   else if (charging)
     power = "Ładowanie";
   ShowValue(board_, label14_, power);
-  showFormatted(trackPoints_, label66_, s.trackPointCounter, 0, [&] { return textf("%u", s.trackPointCounter); });
-  showFormatted(alarms_, label85_, s.alarmCounter, 0, [&] { return textf("%u", s.alarmCounter); });
-  showFormatted(systemEvents_, label87_, s.systemEventCounter, 0, [&] { return textf("%u", s.systemEventCounter); });
+  showFormatted(trackPoints_, label66_, s.trackPointCounter, 0, [&] { return countText(s.trackPointCounter); });
+  showFormatted(alarms_, label85_, s.alarmCounter, 0, [&] { return countText(s.alarmCounter); });
+  showFormatted(systemEvents_, label87_, s.systemEventCounter, 0, [&] { return countText(s.systemEventCounter); });
   showFormatted(toTest_, label71_, s.secondsToTest, 0, [&] { return formatDurationText(s.secondsToTest); });
   showFormatted(sinceReset_, label64_, s.secondsSinceReset, 0, [&] { return formatDurationText(s.secondsSinceReset); });
   // The date changes once a day: keyed by the day, it is formatted once a day, not every second.
@@ -372,8 +391,8 @@ void DetailedView::showStatusBlock(const StatusSnapshot& s) {
   showFormatted(sms_, label90_, s.smsSent, 0, [&] { return formatGroupedText(s.smsSent); });
   showFormatted(pdp_, label89_, s.pdpActivations, 0, [&] { return formatGroupedText(s.pdpActivations); });
   showFormatted(resets_, label92_, s.resetCounter, 0, [&] { return formatGroupedText(s.resetCounter); });
-  showFormatted(index1_, label115_, s.loggerIndex1, 0, [&] { return textf("%08X", s.loggerIndex1); });
-  showFormatted(index2_, label116_, s.loggerIndex2, 0, [&] { return textf("%08X", s.loggerIndex2); });
+  showFormatted(index1_, label115_, s.loggerIndex1, 0, [&] { return hex8Text(s.loggerIndex1); });
+  showFormatted(index2_, label116_, s.loggerIndex2, 0, [&] { return hex8Text(s.loggerIndex2); });
   showFormatted(utcDiff_, label117_, static_cast<uint32_t>(s.age), s.ageKnown, [&] {
     ShortText diff;
     if (!s.ageKnown)
@@ -456,7 +475,7 @@ void DetailedView::showTransfer(std::string_view session, std::string_view trace
 void DetailedView::showTransferCounts(uint32_t sessionBytes, uint32_t traceBytes, uint32_t tcpTries, uint16_t hours) {
   showFormatted(transferSession_, label39_, sessionBytes, 0, [&] { return formatByteCountText(sessionBytes); });
   showFormatted(transferTrace_, label179_, traceBytes, 0, [&] { return formatByteCountText(traceBytes); });
-  showFormatted(transferTries_, label182_, tcpTries, 0, [&] { return textf("%u", tcpTries); });
+  showFormatted(transferTries_, label182_, tcpTries, 0, [&] { return countText(tcpTries); });
   showFormatted(transferDays_, label185_, hours, 0, [&] { return textf("%dd/%dh", hours / 24, hours % 24); });
 }
 

@@ -44,7 +44,8 @@ TEST(Cp1250, MixedTextsDecodeAsTheirBytesOneByOne) {
   const std::string texts[] = {"",
                                "plain ASCII line\r",
                                "\xB3\xB9\xE6",
-                               "Zmiana poziomu paliwa: \xB3ad\xEA",
+                               "Zmiana poziomu paliwa: \xB3"
+                               "ad\xEA",
                                "\x8C" + std::string(40, 'a') + "\x9F",
                                std::string("a\0b\x80", 4)};
   for (const std::string& text : texts) {

@@ -32,20 +32,22 @@ void prepare(QGroupBox& box, const QString& title, bool coloured) {
 }
 
 TEST(PanelGroupBox, PaintsEveryPartAsAPlainGroupBoxAndSkipsTheTitleWhereItIsNotRepainted) {
+  enum class Drawn { Whole, Frame, Inside };
   struct Case {
     const char* what;
     QString title;
     bool coloured;
     QRect part;
-    bool frameOnly;
+    Drawn drawn;
   };
   const Case cases[] = {
-      {"a value inside the panel", "Zasilanie", false, QRect(40, 50, 60, 16), true},
-      {"a value on the frame's right edge", "Zasilanie", false, QRect(190, 40, 30, 30), true},
-      {"the panel's bottom edge", "Zasilanie", true, QRect(0, 110, 220, 20), true},
-      {"a value across the title", "Zasilanie", false, QRect(0, 0, 80, 20), false},
-      {"the whole panel", "Zasilanie", true, QRect(0, 0, 220, 130), false},
-      {"a panel without a title", "", false, QRect(10, 5, 100, 40), true},
+      {"a value inside the panel", "Zasilanie", false, QRect(40, 50, 60, 16), Drawn::Inside},
+      {"a value inside a coloured panel", "Zasilanie", true, QRect(20, 40, 150, 60), Drawn::Inside},
+      {"a value on the frame's right edge", "Zasilanie", false, QRect(190, 40, 30, 30), Drawn::Frame},
+      {"the panel's bottom edge", "Zasilanie", true, QRect(0, 110, 220, 20), Drawn::Frame},
+      {"a value across the title", "Zasilanie", false, QRect(0, 0, 80, 20), Drawn::Whole},
+      {"the whole panel", "Zasilanie", true, QRect(0, 0, 220, 130), Drawn::Whole},
+      {"a panel without a title", "", false, QRect(10, 5, 100, 40), Drawn::Frame},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -54,9 +56,11 @@ TEST(PanelGroupBox, PaintsEveryPartAsAPlainGroupBoxAndSkipsTheTitleWhereItIsNotR
     prepare(plain, c.title, c.coloured);
     prepare(panel, c.title, c.coloured);
     const QImage expected = paintPart(plain, QRegion(c.part));
-    const int before = panel.frameOnlyPaints();
+    const int frames = panel.frameOnlyPaints();
+    const int insides = panel.interiorPaints();
     const QImage painted = paintPart(panel, QRegion(c.part));
-    EXPECT_EQ(panel.frameOnlyPaints() - before, c.frameOnly ? 1 : 0);
+    EXPECT_EQ(panel.frameOnlyPaints() - frames, c.drawn == Drawn::Frame ? 1 : 0);
+    EXPECT_EQ(panel.interiorPaints() - insides, c.drawn == Drawn::Inside ? 1 : 0);
     EXPECT_TRUE(painted == expected);
   }
 }

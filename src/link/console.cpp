@@ -2,6 +2,7 @@
 #include "link/console.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vistrel {
 
@@ -37,17 +38,19 @@ void openLog(TextFile& file, const std::string& path, const char* opened, const 
 }  // namespace
 
 void ConsoleModel::append(std::string_view text) {
+  // Most texts are one line: they skip the line splitting.
+  if (text.empty() || std::memchr(text.data(), '\n', text.size()) == nullptr) {
+    if (lines_.size() + 1 > kConsoleMaxLines) dropFront(lines_.size() + 1 - kConsoleMaxLines);
+    const int first = static_cast<int>(lines_.size());
+    pushLine(text);
+    emit appended(first, 1);
+    return;
+  }
   // The console limit holds at every append, not only on the trimming tick, so a source faster
   // than the tick's 200 lines cannot grow a console without bound: room is made in steps of 200
   // from the oldest lines before the new ones go in.
   const size_t incoming = 1 + static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-  if (lines_.size() + incoming > kConsoleMaxLines && !lines_.empty()) {
-    const size_t excess = lines_.size() + incoming - kConsoleMaxLines;
-    const size_t steps = (excess + kConsoleTrimLines - 1) / kConsoleTrimLines;
-    const size_t drop = std::min(lines_.size(), steps * kConsoleTrimLines);
-    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
-    emit removedFront(static_cast<int>(drop));
-  }
+  if (lines_.size() + incoming > kConsoleMaxLines) dropFront(lines_.size() + incoming - kConsoleMaxLines);
   // A single text of more lines than a console holds keeps its last ones.
   size_t skip = incoming > kConsoleMaxLines ? incoming - kConsoleMaxLines : 0;
   const int first = static_cast<int>(lines_.size());
@@ -59,21 +62,50 @@ void ConsoleModel::append(std::string_view text) {
     if (skip > 0)
       --skip;
     else
-      lines_.emplace_back(piece);
+      pushLine(piece);
     if (lf == std::string_view::npos) break;
     start = lf + 1;
   }
   emit appended(first, static_cast<int>(lines_.size()) - first);
 }
 
+void ConsoleModel::dropFront(size_t excess) {
+  if (lines_.empty()) return;
+  const size_t steps = (excess + kConsoleTrimLines - 1) / kConsoleTrimLines;
+  const size_t drop = std::min(lines_.size(), steps * kConsoleTrimLines);
+  recycleFront(drop);
+  emit removedFront(static_cast<int>(drop));
+}
+
+void ConsoleModel::recycleFront(size_t count) {
+  // The dropped lines' buffers serve the next lines: a console at its limit appends without
+  // allocating. Only ordinary line lengths are kept, at most one trimming step of them.
+  for (size_t i = 0; i < count && spare_.size() < kConsoleTrimLines; ++i) {
+    if (lines_[i].capacity() <= kRecycledLineCapacity) spare_.push_back(std::move(lines_[i]));
+  }
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void ConsoleModel::pushLine(std::string_view line) {
+  if (spare_.empty()) {
+    lines_.emplace_back(line);
+    return;
+  }
+  lines_.push_back(std::move(spare_.back()));
+  spare_.pop_back();
+  lines_.back().assign(line);
+}
+
 void ConsoleModel::clear() {
   lines_.clear();
+  spare_.clear();
+  spare_.shrink_to_fit();
   emit cleared();
 }
 
 bool ConsoleModel::trim() {
   if (lines_.size() <= kConsoleMaxLines) return false;
-  lines_.erase(lines_.begin(), lines_.begin() + kConsoleTrimLines);
+  recycleFront(kConsoleTrimLines);
   emit removedFront(static_cast<int>(kConsoleTrimLines));
   return true;
 }

@@ -14,6 +14,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text_file.h"
 
@@ -61,7 +62,17 @@ class ConsoleModel : public QObject {
   void cleared();
 
  private:
+  // Line buffers up to this capacity are reused after the limit drops their lines.
+  static constexpr size_t kRecycledLineCapacity = 256;
+
+  // Drops the oldest lines in steps of 200 so that `excess` lines go (all, when fewer are held).
+  void dropFront(size_t excess);
+  // Removes the first `count` lines, keeping their buffers for later lines.
+  void recycleFront(size_t count);
+  void pushLine(std::string_view line);
+
   std::deque<std::string> lines_;
+  std::vector<std::string> spare_;  // emptied buffers of dropped lines, at most 200
 };
 
 class Consoles {

@@ -18,6 +18,21 @@ bool beginsWith(std::span<const uint8_t> payload, const char* prefix) {
   const size_t n = std::strlen(prefix);
   return payload.size() >= n && std::memcmp(payload.data(), prefix, n) == 0;
 }
+
+bool isAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// A unit's text in cp1250 to the consoles. Plain ASCII, by far the most common, reads the same in
+// UTF-8 and goes as it is, without a converted copy.
+void unitTextOut(Consoles& consoles, std::string_view text, uint8_t targets) {
+  if (isAscii(text))
+    consoles.ConsoleOut(text, targets);
+  else
+    consoles.ConsoleOut(cp1250ToUtf8(text), targets);
+}
 }  // namespace
 
 std::string_view FrameView::text() const {
@@ -32,7 +47,7 @@ FrameDispatcher::FrameDispatcher(const FrameBuilder& ids, Consoles& consoles) : 
 void FrameDispatcher::attach(FrameReceiver& receiver) {
   receiver.setFrameSink([this](std::span<uint8_t> frame) { Dispatch(frame); });
   // The unit's own text lines go to the text console and gps_texts.log.
-  receiver.setLineSink([this](std::string_view line) { consoles_.ConsoleOut(cp1250ToUtf8(line), kConsoleTexts); });
+  receiver.setLineSink([this](std::string_view line) { unitTextOut(consoles_, line, kConsoleTexts); });
 }
 
 void FrameDispatcher::Dispatch(std::span<uint8_t> frame) {
@@ -111,7 +126,7 @@ void FrameDispatcher::dispatchCommandAnswer(const FrameView& view) {
     if (handlers_.sideMemo) handlers_.sideMemo(view);
     return;
   }
-  if (echoAnswers_) consoles_.ConsoleOut(cp1250ToUtf8(view.text()), kConsoleBoth);
+  if (echoAnswers_) unitTextOut(consoles_, view.text(), kConsoleBoth);
   if (handlers_.configAnswer) handlers_.configAnswer(view);
 }
 

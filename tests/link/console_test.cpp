@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <string>
 
@@ -179,6 +180,36 @@ TEST(Consoles, EveryAppendKeepsTheConsoleWithin6000Lines) {
     most = std::max(most, flood.lineCount());
   }
   EXPECT_EQ(most, 6000u);
+}
+
+TEST(Consoles, LinesAfterTheLimitHoldTheirOwnText) {
+  // Lines appended after the limit dropped older ones take over the dropped lines' buffers: each
+  // must read exactly its own text, whether longer or shorter than the line it replaces, one that
+  // holds its own buffer or a very long one, alone or within a text of several lines.
+  auto lineText = [](int i) {
+    const size_t lengths[] = {3, 40, 17, 300, 90, 16, 255, 1};
+    return std::to_string(i) + std::string(lengths[static_cast<size_t>(i) % 8], static_cast<char>('a' + i % 26));
+  };
+  ConsoleModel m;
+  std::deque<std::string> expected;
+  for (int i = 0; i < 15000;) {
+    // Every fifth text is three lines at once.
+    const int count = i % 5 == 4 ? 3 : 1;
+    std::string text;
+    for (int k = 0; k < count; ++k, ++i) {
+      if (k > 0) text += "\r\n";
+      text += lineText(i);
+      expected.push_back(lineText(i));
+    }
+    while (expected.size() > 6000) expected.erase(expected.begin(), expected.begin() + 200);
+    m.append(text);
+    if (i % 1000 < count) m.trim();
+  }
+  ASSERT_EQ(m.lineCount(), expected.size());
+  EXPECT_EQ(m.lines(), expected);
+  m.clear();
+  m.append("after clear");
+  EXPECT_EQ(m.lines(), (std::deque<std::string>{"after clear"}));
 }
 
 TEST(Consoles, ModelNotifiesItsView) {

@@ -161,8 +161,26 @@ class Board {
 // --- Display primitives shared by the views ---------------------------------------------------
 
 // Whether a control's text is exactly `text`: the lengths first, the characters only when they agree.
+// Labels hold short texts: up to 16 bytes are compared inline with two overlapping loads from each
+// end instead of a call to memcmp, which costs more than the comparison itself at these lengths.
 inline bool SameText(const std::string& shown, std::string_view text) {
-  return shown.size() == text.size() && (text.empty() || std::memcmp(shown.data(), text.data(), text.size()) == 0);
+  const size_t n = text.size();
+  if (shown.size() != n) return false;
+  const char* a = shown.data();
+  const char* b = text.data();
+  const auto same = [a, b, n]<typename Word>(Word) {
+    Word a0, a1, b0, b1;
+    std::memcpy(&a0, a, sizeof a0);
+    std::memcpy(&b0, b, sizeof b0);
+    std::memcpy(&a1, a + n - sizeof a1, sizeof a1);
+    std::memcpy(&b1, b + n - sizeof b1, sizeof b1);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  };
+  if (n >= 8) return n <= 16 ? same(uint64_t{}) : std::memcmp(a, b, n) == 0;
+  if (n >= 4) return same(uint32_t{});
+  if (n == 0) return true;
+  // 1 to 3 bytes: the first, the middle and the last.
+  return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
 }
 
 // ShowValue for a label known to show another text: sets it, the tag and the font. Returns true.

@@ -268,9 +268,11 @@ void DetailedView::showInputs(const StatusSnapshot& s) {
 
 template <typename Format>
 void DetailedView::showFormatted(Formatted& last, Handle label, uint64_t key0, uint64_t key1, Format&& format) {
-  if (last.known && last.key[0] == key0 && last.key[1] == key1 &&
-      SameText(board_.get(label).text, std::string_view(last.text, last.size)))
+  // The same key gives the same text: shown from the memo, also after another text meanwhile.
+  if (last.known && last.key[0] == key0 && last.key[1] == key1) {
+    ShowValue(board_, label, std::string_view(last.text, last.size));
     return;
+  }
   const ShortText text = format();
   ShowValue(board_, label, text);
   last.key[0] = key0;
@@ -377,7 +379,7 @@ void DetailedView::showPosition(const StatusSnapshot& s) {
   showFormatted(hdop_, label28_, s.fixHdop, 0, [&] { return textf("%d", s.fixHdop); });
   showFormatted(gpsSatellites_, label96_, s.satellitesNow, 0, [&] { return classText(s.satellitesNow); });
   showFormatted(gpsHdop_, label98_, s.hdopNow, 0, [&] { return classText(s.hdopNow); });
-  ShowValue(board_, label107_, textf("%s", s.gprsAvailable ? "dostepny" : "brak"));
+  ShowValue(board_, label107_, s.gprsAvailable ? "dostepny" : "brak");
   const char* gps = s.gpsFix ? "FIX" : (s.satellitesNow == 15 && s.hdopNow == 15) ? "NODATA" : "NOFIX";
   ShowValue(board_, label26_, gps);
   ShowValue(board_, label24_, s.gpsPowered ? "ON" : "OFF");

@@ -61,10 +61,14 @@ std::string finishLine(const char* buf, int written) {
   const size_t zero = text.find('\0');
   if (zero != std::string_view::npos) text = text.substr(0, zero);
   char clean[kEventLineMax + 1];
+  unsigned char high = 0;  // any byte above ASCII sets the top bit
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     clean[i] = c < 0x20 ? '?' : static_cast<char>(c);
+    high |= c;
   }
+  // A line of plain ASCII, the usual one, reads the same in UTF-8.
+  if ((high & 0x80) == 0) return std::string(clean, text.size());
   return cp1250ToUtf8(std::string_view(clean, text.size()));
 }
 

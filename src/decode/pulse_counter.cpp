@@ -8,6 +8,7 @@
 #include "decode/decode_context.h"
 #include "decode/eco_drive.h"
 #include "decode/formatters.h"
+#include "decode/label_memo.h"
 
 namespace vistrel {
 
@@ -48,11 +49,22 @@ size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeCo
   }
 
   const uint8_t flags = payload[pos + 1];
-  ShortText counterText;
-  if ((flags & kCounter) != 0) {
-    counterText = textf("%u", readU32le(payload, pos + fieldOffset(flags, 0)));
-    if ((flags & kPulseRate) == 0) ShowValue(board, h.label193, counterText);
-  }
+  const bool counted = (flags & kCounter) != 0;
+  const bool pulses = (flags & kPulseRate) != 0;
+  const uint32_t count = counted ? readU32le(payload, pos + fieldOffset(flags, 0)) : 0;
+  // The counter label shows the count, the engine speed or both; its text is formatted only when
+  // one of them changed since the last frame.
+  const auto showCounter = [&](uint16_t rate) {
+    const uint64_t key = (uint64_t{__LINE__} << 50) | (uint64_t{counted} << 49) | (uint64_t{pulses} << 48) |
+                         (uint64_t{rate} << 32) | count;
+    showMemoized(board, h.label193, key, [&] {
+      ShortText text;
+      if (counted) text = textf("%u", count);
+      if (pulses) text.append(rate == kMeasuring ? std::string_view(" pomiar RPM...") : textf(" %drpm", rate).view());
+      return text;
+    });
+  };
+  if (counted && !pulses) showCounter(0);
   if ((flags & kEcoGroup) != 0) {
     const size_t at = pos + fieldOffset(flags, 2);
     const uint8_t group[4] = {payload[at], payload[at + 1], payload[at + 2], payload[at + 3]};
@@ -64,11 +76,10 @@ size_t DecodeCounterBlock(std::span<const uint8_t> payload, size_t pos, DecodeCo
   // measured engine speed; it is written whether that window is shown or not.
   if (Board* config = ctx.windows.config)
     config->setVisible(ctx.configHandle(*config, ConfigControl::RpmCalibrateButton), (flags & kPulseRate) != 0);
-  if ((flags & kPulseRate) != 0) {
+  if (pulses) {
     const uint16_t rate = readU16le(payload, pos + fieldOffset(flags, 6));
     ctx.snapshot.pulseRate = rate;
-    counterText.append(rate == kMeasuring ? std::string_view(" pomiar RPM...") : textf(" %drpm", rate).view());
-    ShowValue(board, h.label193, counterText);
+    showCounter(rate);
   }
   return length;
 }

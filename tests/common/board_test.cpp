@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 namespace vistrel {
 namespace {
@@ -22,6 +23,24 @@ TEST(ShowValue, EqualTextIsANoOpAndAChangeHighlights) {
   EXPECT_FALSE(b.hasChanges());
   EXPECT_TRUE(ShowValue(b, h, "12.7V"));
   EXPECT_EQ(b.get(h).tag, 255);
+}
+
+TEST(SameText, EveryByteOfEveryLengthCounts) {
+  // Short texts are compared word by word from both ends: a difference at any position of any
+  // length, or a length that differs, must show, and equal texts must compare equal.
+  for (size_t n = 0; n <= 40; ++n) {
+    std::string shown;
+    for (size_t i = 0; i < n; ++i) shown += static_cast<char>('A' + i % 26);
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(SameText(shown, std::string(shown)));
+    EXPECT_FALSE(SameText(shown, shown + "x"));
+    if (n > 0) EXPECT_FALSE(SameText(shown, std::string_view(shown).substr(1)));
+    for (size_t i = 0; i < n; ++i) {
+      std::string other = shown;
+      other[i] = static_cast<char>(other[i] ^ 0x20);
+      EXPECT_FALSE(SameText(shown, other)) << "byte " << i;
+    }
+  }
 }
 
 TEST(FadeStep, RedFadesToBlackInThirtyTwoSteps) {

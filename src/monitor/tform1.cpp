@@ -250,20 +250,31 @@ void TForm1::chooseDirectory() {
   if (!chosen.isEmpty()) board.setText(h, chosen.toStdString());
 }
 
-void TForm1::connectActions() {
-  auto onClick = [this](const char* name, auto action) {
-    if (auto* button = find<QPushButton>(name))
-      connect(button, &QPushButton::clicked, this, action);
-    else if (auto* label = find<FramedLabel>(name))
-      connect(label, &FramedLabel::clicked, this, action);
-    else if (auto* box = find<QCheckBox>(name))
-      connect(box, &QCheckBox::clicked, this, action);
-    else if (auto* picture = find<PictureBox>(name))
-      connect(picture, &PictureBox::clicked, this, action);
-  };
-  MonitorSession& s = session_;
+void TForm1::onClick(const char* name, const std::function<void()>& action) {
+  if (auto* button = find<QPushButton>(name))
+    connect(button, &QPushButton::clicked, this, action);
+  else if (auto* label = find<FramedLabel>(name))
+    connect(label, &FramedLabel::clicked, this, action);
+  else if (auto* box = find<QCheckBox>(name))
+    connect(box, &QCheckBox::clicked, this, action);
+  else if (auto* picture = find<PictureBox>(name))
+    connect(picture, &PictureBox::clicked, this, action);
+}
 
-  // Link bar and bottom line.
+void TForm1::connectActions() {
+  connectLinkBar();
+  connectWindowsAndViews();
+  connectUnitCommands();
+  connectServiceControls();
+  connectAnalogInputs();
+  connectDriverKeyCopy();
+  connectUnitPicture();
+  connectConsoles();
+}
+
+// The link bar and the bottom line.
+void TForm1::connectLinkBar() {
+  MonitorSession& s = session_;
   onClick(link_controls::kConnectButton, [&s] { s.connectButtonClicked(); });
   connect(find<DropDownComboBox>(link_controls::kPortBox), &DropDownComboBox::aboutToShowPopup, this, [this] {
     session_.refreshPortList();
@@ -277,18 +288,22 @@ void TForm1::connectActions() {
     if (isMaximized()) showNormal();
     resize(w, height());
   });
+}
 
-  // Windows.
+// The buttons that open the other windows, and the switch between the detailed and simple views.
+void TForm1::connectWindowsAndViews() {
+  MonitorSession& s = session_;
   for (const char* name : {main_controls::kCalibrationButton, main_controls::kSimpleCalibrationButton})
     onClick(name, [this] { request(WindowRequest::Calibration); });
   for (const char* name : {main_controls::kConfigurationButton, main_controls::kSimpleConfigurationButton})
     onClick(name, [this] { request(WindowRequest::Configuration); });
-
-  // Views.
   onClick(main_controls::kSimpleViewButton, [&s] { s.showSimpleView(); });
   onClick(main_controls::kDetailedViewButton, [&s] { s.showDetailedView(); });
+}
 
-  // Commands and small actions.
+// Commands to the unit and small actions of both views.
+void TForm1::connectUnitCommands() {
+  MonitorSession& s = session_;
   onClick(main_controls::kLacCidCaption, [this] { session_.lacCidClicked(height(), width()); });
   onClick(main_controls::kOutputCaption, [&s] { s.outClicked(); });
   onClick(main_controls::kSimpleOutput, [&s] { s.simpleOutputClicked(); });
@@ -305,8 +320,11 @@ void TForm1::connectActions() {
   onClick(main_controls::kSimpleTachoRegistration, [&s] { s.tachographDataClicked(); });
   connect(find<PictureBox>(main_controls::kTachoPicture), &PictureBox::doubleClicked, this,
           [&s] { s.tachographDataClicked(); });
+}
 
-  // Service controls.
+// The service buttons, and Enter in the free command box, which sends it like its button.
+void TForm1::connectServiceControls() {
+  MonitorSession& s = session_;
   const std::pair<const char*, ServiceButton> service[] = {
       {main_controls::kServiceModemButton, ServiceButton::Modem},
       {main_controls::kServiceGpsButton, ServiceButton::Gps},
@@ -317,11 +335,17 @@ void TForm1::connectActions() {
       {main_controls::kSleepButton, ServiceButton::Sleep},
       {main_controls::kFreeCommandButton, ServiceButton::FreeCommand},
       {main_controls::kServiceCountersButton, ServiceButton::Counters}};
-  for (const auto& [name, button] : service) onClick(name, [&s, button] { s.serviceButtonClicked(button); });
+  for (const auto& entry : service) {
+    const ServiceButton button = entry.second;
+    onClick(entry.first, [&s, button] { s.serviceButtonClicked(button); });
+  }
   if (QLineEdit* debugLine = find<QComboBox>(main_controls::kDebugCommandBox)->lineEdit())
     connect(debugLine, &QLineEdit::returnPressed, this, [&s] { s.serviceButtonClicked(ServiceButton::Db); });
+}
 
-  // Analog inputs.
+// The analog inputs' captions and temperature boxes, in both views.
+void TForm1::connectAnalogInputs() {
+  MonitorSession& s = session_;
   onClick(main_controls::kAnalog1Caption, [&s] { s.analogCaptionClicked(1); });
   onClick(main_controls::kAnalog2Caption, [&s] { s.analogCaptionClicked(2); });
   onClick(main_controls::kAnalog1AsTemperature, [&s] { s.analogBoxClicked(1); });
@@ -330,8 +354,10 @@ void TForm1::connectActions() {
     onClick(name, [&s] { s.simpleAnalogClicked(1); });
   for (const char* name : {main_controls::kSimpleA2Caption, main_controls::kSimpleA2})
     onClick(name, [&s] { s.simpleAnalogClicked(2); });
+}
 
-  // The driver key text to the clipboard.
+// The driver key text to the clipboard.
+void TForm1::connectDriverKeyCopy() {
   auto copyText = [this](const char* name) {
     const Board& board = session_.mainBoard();
     QGuiApplication::clipboard()->setText(QString::fromStdString(board.get(board.find(name)).text));
@@ -339,10 +365,12 @@ void TForm1::connectActions() {
   connect(find<FramedLabel>(main_controls::kDriverKey), &FramedLabel::doubleClicked, this,
           [copyText] { copyText(main_controls::kDriverKey); });
   onClick(main_controls::kSimpleIButton, [copyText] { copyText(main_controls::kSimpleIButton); });
+}
 
-  // The unit picture: the other picture on a click, the manual on a double click. A click waits
-  // for the double-click interval, so a double click opens the manual without flipping the
-  // picture first (its second release is no click either).
+// The unit picture: the other picture on a click, the manual on a double click. A click waits
+// for the double-click interval, so a double click opens the manual without flipping the
+// picture first (its second release is no click either).
+void TForm1::connectUnitPicture() {
   auto* pictureClick = new QTimer(this);
   pictureClick->setObjectName(QStringLiteral("PictureClickTimer"));
   pictureClick->setSingleShot(true);
@@ -364,8 +392,11 @@ void TForm1::connectActions() {
     *inDoubleClick = true;
     QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromLatin1(kManual))));
   });
+}
 
-  // Consoles and lists cleared by a double click.
+// Consoles and lists cleared by a double click.
+void TForm1::connectConsoles() {
+  MonitorSession& s = session_;
   connect(memo1_, &ConsoleMemo::doubleClicked, this, [&s] { s.systemConsole().clear(); });
   connect(memo2_, &ConsoleMemo::doubleClicked, this, [&s] { s.textConsole().clear(); });
   connect(eventsView_, &EventListView::doubleClicked, this, [&s] { s.eventListDoubleClicked(); });

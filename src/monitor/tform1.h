@@ -90,7 +90,18 @@ class TForm1 : public QMainWindow {
   QWidget* buildSimpleRight(FormBuilder& b);
   QWidget* buildLinkBar(FormBuilder& b);
   QWidget* buildBottomLine(FormBuilder& b);
+  // The window's signal wiring, one group of controls at a time.
   void connectActions();
+  void connectLinkBar();
+  void connectWindowsAndViews();
+  void connectUnitCommands();
+  void connectServiceControls();
+  void connectAnalogInputs();
+  void connectDriverKeyCopy();
+  void connectUnitPicture();
+  void connectConsoles();
+  // Connects a click of the named control (button, framed label, check box or picture) to `action`.
+  void onClick(const char* name, const std::function<void()>& action);
   // The counter dialog, the about and wiring windows, and the clicks that open them or the web.
   void connectDialogs();
   void liftServiceLabel();

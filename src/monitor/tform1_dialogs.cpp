@@ -30,12 +30,6 @@ void TForm1::connectDialogs() {
   MonitorSession& s = session_;
   s.counterDialog().setRunner([this](Board&) { return counterForm()->run(); });
 
-  auto onClick = [this](const char* name, auto action) {
-    if (auto* button = find<QPushButton>(name))
-      connect(button, &QPushButton::clicked, this, action);
-    else if (auto* label = find<FramedLabel>(name))
-      connect(label, &FramedLabel::clicked, this, action);
-  };
   for (const char* name : {kCanTotalFuel, kSimpleTotalFuel}) onClick(name, [&s] { s.totalFuelClicked(); });
   for (const char* name : {kGpsDistance, kSimpleGpsDist}) onClick(name, [&s] { s.gpsDistanceClicked(); });
   onClick(kPhone, [&s] { s.phoneNumberClicked(); });

@@ -230,8 +230,8 @@ TEST_F(TForm1Test, SettingsAreWrittenOnCloseAndRestoredOnTheNextStart) {
     MonitorWindow w(settings);
     auto* port = w.widget<QComboBox>("ComboBox2");
     port->setEditText("/dev/ttyUSB7");
-    auto* dir = w.widget<QLineEdit>("DirectoryEdit1");
-    dir->setText("/tmp/vistrel-logs");
+    auto* logDir = w.widget<QLineEdit>("DirectoryEdit1");
+    logDir->setText("/tmp/vistrel-logs");
     QTest::mouseClick(w.widget<QCheckBox>("CheckBox1"), Qt::LeftButton);
     QTest::mouseClick(w.widget<QCheckBox>("CheckBox2"), Qt::LeftButton);
     QTest::mouseClick(w.widget<QCheckBox>("CheckBox4"), Qt::LeftButton);

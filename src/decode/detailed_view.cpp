@@ -290,7 +290,8 @@ void DetailedView::showOutput(const StatusSnapshot& s) {
 
 void DetailedView::showModem(const StatusSnapshot& s, uint32_t firmwareNumber) {
   showFormatted(
-      modemState_, label19_, static_cast<uint64_t>(s.frFlag) << 16 | s.modemState << 8 | s.gprsContext, 0, [&] {
+      modemState_, label19_,
+      static_cast<uint64_t>(s.frFlag) << 16 | static_cast<uint64_t>(s.modemState) << 8 | s.gprsContext, 0, [&] {
         ShortText state = textf(s.frFlag ? "FR:%s%d" : "   %s%d", modemStateName(s.modemState), s.gprsContext);
         if (s.modemState != 8 && state.size > 0) state.data[--state.size] = '\0';
         return state;

@@ -34,7 +34,9 @@ TEST(SameText, EveryByteOfEveryLengthCounts) {
     SCOPED_TRACE(n);
     EXPECT_TRUE(SameText(shown, std::string(shown)));
     EXPECT_FALSE(SameText(shown, shown + "x"));
-    if (n > 0) EXPECT_FALSE(SameText(shown, std::string_view(shown).substr(1)));
+    if (n > 0) {
+      EXPECT_FALSE(SameText(shown, std::string_view(shown).substr(1)));
+    }
     for (size_t i = 0; i < n; ++i) {
       std::string other = shown;
       other[i] = static_cast<char>(other[i] ^ 0x20);

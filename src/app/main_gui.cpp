@@ -3,22 +3,36 @@
 //   --connect         press "Połacz (F1)" once the window is up
 //   --press NAME      click the button of that control name once the window is up (screenshots)
 //   --settings FILE   the settings file instead of ~/.config/Vistrel/Vistrel.ini (also $VISTREL_SETTINGS)
+// Environment for measuring (scripts/measure-gui):
+//   VISTREL_REPORT_START=1        report the first paint's time and the resident memory then
+//   VISTREL_CREATE_ALL_WINDOWS=1  right after the first paint, build every secondary window hidden
+//                                 (as if each had been opened once) and report the resident memory
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QProxyStyle>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "calibration/ui/tform3.h"
+#include "config/ui/tustawieniaform.h"
 #include "link/command_line.h"
 #include "link/link_board.h"
+#include "monitor/console_area.h"
 #include "monitor/message_box_sink.h"
+#include "monitor/plot_window.h"
+#include "monitor/tconowego_form.h"
 #include "monitor/tform1.h"
+#include "monitor/tform4.h"
+#include "monitor/tform5.h"
+#include "report/ui/traport_form.h"
 #include "session/monitor_session.h"
 
 namespace {
@@ -39,23 +53,31 @@ std::string fromEnv(const char* name) {
   return value ? value : "";
 }
 
-// Reports the first paint of the window it watches, once.
+long residentKb() {
+  long rssKb = -1;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmRSS: %ld", &rssKb) == 1) break;
+    std::fclose(f);
+  }
+  return rssKb;
+}
+
+// Reports the first paint of the window it watches, once, then runs `afterPaint` (if set) from
+// the event loop.
 class StartReport : public QObject {
  public:
+  std::function<void()> afterPaint;
+
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && !done_) {
       done_ = true;
       const long long ns =
           std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
               .count();
-      long rssKb = -1;
-      if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-          if (std::sscanf(line, "VmRSS: %ld", &rssKb) == 1) break;
-        std::fclose(f);
-      }
-      std::fprintf(stderr, "vistrel: first paint at %lld ns, resident %ld kB\n", ns, rssKb);
+      std::fprintf(stderr, "vistrel: first paint at %lld ns, resident %ld kB\n", ns, residentKb());
+      if (afterPaint) QTimer::singleShot(0, this, afterPaint);
     }
     return QObject::eventFilter(watched, event);
   }
@@ -63,6 +85,34 @@ class StartReport : public QObject {
  private:
   bool done_ = false;
 };
+
+// Lays a hidden window out as its first showing would: styles every widget and sizes its
+// layouts, so the memory measured is that of a window really built.
+void buildHidden(QWidget* w) {
+  if (!w) return;
+  w->ensurePolished();
+  for (QWidget* child : w->findChildren<QWidget*>()) child->ensurePolished();
+  if (QLayout* layout = w->layout()) layout->activate();
+}
+
+// Builds every secondary window of the program hidden, as if each had been opened once, and
+// reports the resident memory then. False when one of them could not be built.
+bool createAllWindows(vistrel::TForm1& window) {
+  std::string error;
+  vistrel::PlotWindow* plots = window.consoleArea()->createPlots(error);
+  if (!plots) std::fprintf(stderr, "vistrel: the plots window cannot be built: %s\n", error.c_str());
+  const std::vector<QWidget*> windows = {window.counterForm(),
+                                         window.wiringForm(),
+                                         window.aboutForm(),
+                                         window.calibrationWindow(),
+                                         window.reportWindow(),
+                                         window.configurationWindow(),
+                                         plots};
+  for (QWidget* w : windows) buildHidden(w);
+  QCoreApplication::processEvents();
+  std::fprintf(stderr, "vistrel: all windows created, resident %ld kB\n", residentKb());
+  return plots != nullptr;
+}
 
 }  // namespace
 
@@ -111,10 +161,12 @@ int main(int argc, char** argv) {
   vistrel::TForm1 window(session, formOptions);
   messages.setParent(&window);
   // VISTREL_REPORT_START=1: on the window's first paint, tell stderr the wall-clock time (ns since
-  // the epoch) and the resident memory then, with every window of the program created
-  // (scripts/measure-gui reads it).
+  // the epoch) and the resident memory then (the secondary windows are not built yet).
+  // VISTREL_CREATE_ALL_WINDOWS=1: then build them all hidden and tell the resident memory again
+  // (scripts/measure-gui reads both).
   StartReport startReport;
-  if (!fromEnv("VISTREL_REPORT_START").empty()) window.installEventFilter(&startReport);
+  if (!fromEnv("VISTREL_CREATE_ALL_WINDOWS").empty()) startReport.afterPaint = [&window] { createAllWindows(window); };
+  if (!fromEnv("VISTREL_REPORT_START").empty() || startReport.afterPaint) window.installEventFilter(&startReport);
   window.show();
   if (connect) {
     QTimer::singleShot(0, &window, [&session] {

@@ -235,14 +235,17 @@ void ConsoleArea::replayClicked() {
   binder_.flush();
 }
 
-void ConsoleArea::showPlots() {
-  if (!plotWindow_) {
-    std::string error;
+PlotWindow* ConsoleArea::createPlots(std::string& error) {
+  if (!plotWindow_)
     plotWindow_ = static_cast<PlotWindow*>(createPlotWindow(*plotSeries_, session_.messages(), this, error));
-    if (!plotWindow_) {
-      showCaptureError("Nie można otworzyć wykresów: " + error);
-      return;
-    }
+  return plotWindow_;
+}
+
+void ConsoleArea::showPlots() {
+  std::string error;
+  if (!createPlots(error)) {
+    showCaptureError("Nie można otworzyć wykresów: " + error);
+    return;
   }
   plotWindow_->show();
   plotWindow_->raise();

@@ -46,6 +46,9 @@ class ConsoleArea : public QWidget {
   PlotSeries& plotSeries() { return *plotSeries_; }
   PlotWindow* plotWindow() const { return plotWindow_; }
   void showPlots();
+  // Builds the plots window (loading its module) without showing it; null with `error` set when
+  // the module cannot be loaded. showPlots() uses it on the first opening.
+  PlotWindow* createPlots(std::string& error);
 
   // Finds the search text in the console searched last (the one with the focus, the system
   // console at first), wrapping round at its end. False when the text is not in it.

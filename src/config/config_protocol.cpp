@@ -72,6 +72,7 @@ void ConfigProtocol::StartConfigRead() {
   ReadStage_ = 1;
   // The countdown set here covers all three stages.
   exchange_.begin(kReadRequest1, kConfigExchangeTiming);
+  if (exchangeStarted) exchangeStarted();
   setStatus(kStatusReading, kStatusNeutralColour);
 }
 
@@ -252,6 +253,7 @@ void ConfigProtocol::StartConfigWrite() {
   if (items.rpmDividerSent >= 0) RpmDividerSent_ = items.rpmDividerSent;
   lastWrite_ = kWriteCommandPrefix + items.items;
   exchange_.begin(lastWrite_, kConfigExchangeTiming);
+  if (exchangeStarted) exchangeStarted();
   setStatus(kStatusWriting, kStatusNeutralColour);
   setButtonsForExchange();
   active_ = Operation::Write;

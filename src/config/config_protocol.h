@@ -103,8 +103,11 @@ class ConfigProtocol {
   void StartConfigWrite();
   // An 'X' answer (payload text up to its first zero byte, cp1250) with the frame's subkind.
   void HandleConfigAnswer(std::string_view payload, char subkind);
-  // The window's 100 ms timer.
+  // The window's 100 ms timer. It is needed only while an answer is awaited (tickNeeded); the
+  // owner of the timer may stop it otherwise and start it again on exchangeStarted.
   void ConfigTimerTick();
+  bool tickNeeded() const { return exchange_.pending(); }
+  std::function<void()> exchangeStarted;
   void FinishExchange(int result, std::string_view message);
   // "Poziomuj" and "Wlacz ECO": fixed commands; they hold the next status poll back.
   void LevelButtonClick();

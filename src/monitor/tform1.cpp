@@ -113,7 +113,12 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   configTimer_ = new QTimer(this);
   configTimer_->setInterval(TUstawieniaForm::kTimerIntervalMs);
   connect(configTimer_, &QTimer::timeout, this, &TForm1::configTick);
-  if (options_.startTimer) configTimer_->start();
+  // The answer tick runs while the configuration window is shown or an answer is awaited, so an
+  // idle program does not wake up ten times a second for it.
+  if (options_.startTimer)
+    session_.config().protocol().exchangeStarted = [this] {
+      if (!configTimer_->isActive()) configTimer_->start();
+    };
   // The secondary windows are built on their first opening: the start-up shows the main window
   // sooner and keeps the widgets of windows a session may never open out of memory.
   openCalibration = [this] { calibrationWindow()->showWindow(); };
@@ -124,7 +129,10 @@ TForm1::TForm1(MonitorSession& session, TForm1Options options, QWidget* parent)
   // The configuration window's control values are kept in the settings file; they live on its
   // board, so they are restored now even though the window is built later.
   applyConfigSettings(readConfigSettings(settingsPath_), session_.config().board());
-  openConfiguration = [this] { configurationWindow()->showWindow(); };
+  openConfiguration = [this] {
+    configurationWindow()->showWindow();
+    if (options_.startTimer && !configTimer_->isActive()) configTimer_->start();
+  };
   qApp->installEventFilter(this);
   // The vehicle database is read once the window is on screen (its failure message needs it).
   if (!session_.vehicleDatabaseRead()) QTimer::singleShot(0, this, [this] { session_.loadVehicleDatabase(); });
@@ -152,10 +160,13 @@ void TForm1::restoreGeometry(const MainSettings& settings) {
 void TForm1::Timer1Timer() { session_.tick(); }
 
 void TForm1::configTick() {
+  ConfigProtocol& protocol = session_.config().protocol();
   if (configWindow_)
     configWindow_->Timer1Timer();
   else
-    session_.config().protocol().ConfigTimerTick();
+    protocol.ConfigTimerTick();
+  // Nothing awaited and no window to refresh: the tick rests until the next exchange or opening.
+  if (!protocol.tickNeeded() && !(configWindow_ && configWindow_->isVisible())) configTimer_->stop();
 }
 
 TForm3* TForm1::calibrationWindow() {

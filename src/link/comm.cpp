@@ -165,7 +165,7 @@ void TComm::Open() {
   countsKnown_ = line_->getErrorCounts(fd_, lastCounts_) == 0;
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
   QObject::connect(notifier_, &QSocketNotifier::activated, [this] { onReadable(); });
-  timer_->start();
+  if (pollNeeded()) timer_->start();
 }
 
 // Stops every way an event could reach a handler.
@@ -401,9 +401,7 @@ void TComm::onReadable() {
   if (!Enabled() || !delivering_) return;
   // A handler of the previous bytes runs a nested event loop: the new bytes wait for it.
   if (inRxHandler_) {
-    rxParked_ = true;
-    parkedCount_ = -1;
-    if (notifier_) notifier_->setEnabled(false);
+    parkRx(-1);
     return;
   }
   pollfd p{fd_, POLLIN, 0};
@@ -417,9 +415,7 @@ void TComm::onReadable() {
   }
   if (waiting <= 0) {
     // Readable without bytes: look again at the next poll tick instead of spinning.
-    rxParked_ = true;
-    parkedCount_ = 0;
-    if (notifier_) notifier_->setEnabled(false);
+    parkRx(0);
     return;
   }
   const uint64_t generation = generation_;
@@ -428,12 +424,22 @@ void TComm::onReadable() {
   // Bytes left unread would make the descriptor readable at once again; report them again only
   // when more arrive or when they are read.
   const int left = InQueCount();
-  if (left > 0) {
-    rxParked_ = true;
-    parkedCount_ = left;
-    if (notifier_) notifier_->setEnabled(false);
-  }
+  if (left > 0) parkRx(left);
 }
+
+// The receive notifier rests until the poll tick sees the waiting bytes read or more arrive.
+void TComm::parkRx(int count) {
+  rxParked_ = true;
+  parkedCount_ = count;
+  if (notifier_) notifier_->setEnabled(false);
+  if (delivering_ && !timer_->isActive()) timer_->start();
+}
+
+bool TComm::pollNeeded() const {
+  return rxParked_ || OnBreak || OnCts || OnDsr || OnRing || OnRlsd || OnError || OnTxEmpty || OnComStatEvent;
+}
+
+bool TComm::polling() const { return timer_->isActive(); }
 
 void TComm::PollTick() {
   if (!Enabled() || !delivering_) return;
@@ -466,6 +472,7 @@ void TComm::PollTick() {
       if (notifier_) notifier_->setEnabled(true);
     }
   }
+  if (!pollNeeded()) timer_->stop();
   if (events == 0) return;
   DoEvents(events);
 }

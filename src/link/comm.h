@@ -155,8 +155,12 @@ class TComm {
   // The port's event handling for one set of events: reads and clears the line error state and
   // calls the handlers of the monitored events among `events`.
   void DoEvents(TCommEventTypes events);
-  // One poll of the modem lines, error counters and output queue; raises the events found.
+  // One poll of the modem lines, error counters and output queue; raises the events found. The
+  // poll runs only while something needs it: a handler of those events (assign them before Open),
+  // or received bytes parked until the queue changes. A port fed by OnRxChar alone is woken by its
+  // bytes, not by the clock.
   void PollTick();
+  bool polling() const;
   static constexpr int kPollIntervalMs = 50;
   // Read timeout of Read, in ms (the product's read total constant).
   static constexpr int kReadTimeoutMs = 1000;
@@ -171,6 +175,8 @@ class TComm {
   uint32_t absorbCounts(const LineErrorCounts& now);
   void onReadable();
   void hangUp();
+  void parkRx(int count);
+  bool pollNeeded() const;
   void detachEvents();
   void escape(int result) const;
 

@@ -164,6 +164,36 @@ TEST_F(CommOnPty, UnreadBytesAreReportedAgainWhenMoreArrive) {
   EXPECT_EQ(std::string(buf, 5), "abcde");
 }
 
+TEST_F(CommOnPty, PollsOnlyWhileBytesAreParkedOrALineEventHasAHandler) {
+  // Received bytes wake the port by themselves: with OnRxChar alone the clock stays quiet, except
+  // while bytes left unread wait for the poll to see them read.
+  std::vector<int> seen;
+  comm.OnRxChar = [&](TComm&, int count) { seen.push_back(count); };
+  comm.Open();
+  EXPECT_FALSE(comm.polling());
+  pty.send("abc");
+  ASSERT_TRUE(waitUntil([&] { return !seen.empty(); }));
+  EXPECT_TRUE(comm.polling());
+  uint8_t buf[3];
+  ASSERT_EQ(comm.Read(buf, 3), 3);
+  comm.PollTick();
+  EXPECT_FALSE(comm.polling());
+  // Bytes arriving later are still reported without the poll.
+  pty.send("de");
+  ASSERT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+  EXPECT_EQ(seen.back(), 2);
+  comm.Close();
+
+  // A handler of a line event keeps the poll running from the opening on.
+  comm.OnCts = [](TComm&) {};
+  comm.Open();
+  EXPECT_TRUE(comm.polling());
+  comm.PollTick();
+  EXPECT_TRUE(comm.polling());
+  comm.Close();
+  EXPECT_FALSE(comm.polling());
+}
+
 TEST_F(CommOnPty, ClosedPortReportsMinusOneAndRaisesForLineFunctions) {
   char buf[4];
   EXPECT_EQ(comm.Read(buf, 4), -1);

@@ -140,7 +140,7 @@ void PlotWindow::refresh() {
   for (const PlotSample& s : series_.samples()) {
     const double x = static_cast<double>(s.msSinceEpoch - now) / 1000.0;
     for (size_t i = 0; i < kPlotChannels; ++i) {
-      const double y = s.values[i];
+      const double y = s.value(static_cast<PlotChannel>(i));
       if (std::isnan(y)) continue;
       points[i].append(QPointF(x, y));
       const size_t c = static_cast<size_t>(chartOf(i));

@@ -37,15 +37,29 @@ PlotSeries::PlotSeries(std::function<int64_t()> nowMs, int64_t spanMs) : now_(st
 PlotSample PlotSeries::sampleOf(const StatusSnapshot& s, int64_t msSinceEpoch) {
   PlotSample p;
   p.msSinceEpoch = msSinceEpoch;
-  auto set = [&p](PlotChannel c, double v) { p.values[static_cast<size_t>(c)] = v; };
-  set(PlotChannel::Supply, s.supplyVolts + s.supplyTenths / 10.0);
-  set(PlotChannel::Battery, s.batteryVolts + s.batteryTenths / 10.0);
-  set(PlotChannel::Ain1, s.analog1 * kAnalogStep);
-  set(PlotChannel::Ain2, s.analog2 * kAnalogStep);
-  set(PlotChannel::Probe1, s.probeReading[0] == kNoProbeReading ? kNoValue : s.probeReading[0]);
-  set(PlotChannel::Probe2, s.probeReading[1] == kNoProbeReading ? kNoValue : s.probeReading[1]);
-  set(PlotChannel::Speed, s.speed);
+  // The voltages come from 5- and 4-bit fields of the frame: they fit 16 bits with room to spare.
+  p.supplyVolts = static_cast<int16_t>(s.supplyVolts);
+  p.supplyTenths = static_cast<int16_t>(s.supplyTenths);
+  p.batteryVolts = static_cast<int16_t>(s.batteryVolts);
+  p.batteryTenths = static_cast<int16_t>(s.batteryTenths);
+  p.analog1 = s.analog1;
+  p.analog2 = s.analog2;
+  p.probeReading = s.probeReading;
+  p.speed = s.speed;
   return p;
+}
+
+double PlotSample::value(PlotChannel c) const {
+  switch (c) {
+    case PlotChannel::Supply: return supplyVolts + supplyTenths / 10.0;
+    case PlotChannel::Battery: return batteryVolts + batteryTenths / 10.0;
+    case PlotChannel::Ain1: return analog1 * kAnalogStep;
+    case PlotChannel::Ain2: return analog2 * kAnalogStep;
+    case PlotChannel::Probe1: return probeReading[0] == kNoProbeReading ? kNoValue : probeReading[0];
+    case PlotChannel::Probe2: return probeReading[1] == kNoProbeReading ? kNoValue : probeReading[1];
+    case PlotChannel::Speed: return speed;
+  }
+  return kNoValue;
 }
 
 void PlotSeries::add(const StatusSnapshot& snapshot) { add(sampleOf(snapshot, now_())); }
@@ -75,9 +89,9 @@ std::string PlotSeries::csv() const {
                .toStdString();
     for (size_t i = 0; i < kPlotChannels; ++i) {
       out += ',';
-      const double v = s.values[i];
-      if (std::isnan(v)) continue;
       const auto c = static_cast<PlotChannel>(i);
+      const double v = s.value(c);
+      if (std::isnan(v)) continue;
       const bool volts =
           c == PlotChannel::Supply || c == PlotChannel::Battery || c == PlotChannel::Ain1 || c == PlotChannel::Ain2;
       std::snprintf(field, sizeof field, volts ? "%.2f" : "%.0f", v);

@@ -23,10 +23,17 @@ struct PlotChannelInfo {
 };
 const PlotChannelInfo& plotChannelInfo(PlotChannel channel);
 
+// One status frame's plotted values, kept as the frame gave them (32 bytes instead of seven
+// doubles); value() computes the plotted number exactly as the status decoding shows it.
 struct PlotSample {
   int64_t msSinceEpoch = 0;
-  std::array<double, kPlotChannels> values{};  // NaN: not reported in that frame (no probe)
-  double value(PlotChannel c) const { return values[static_cast<size_t>(c)]; }
+  int16_t supplyVolts = 0, supplyTenths = 0;    // whole volts and tenths (5 and 4 bits in the frame)
+  int16_t batteryVolts = 0, batteryTenths = 0;  //
+  uint16_t analog1 = 0, analog2 = 0;            // 10-bit raw values in units of 1/32 V
+  std::array<int16_t, 2> probeReading{};        // kNoProbeReading: no probe
+  uint8_t speed = 0;                            // km/h
+  // NaN: not reported in that frame (no probe).
+  double value(PlotChannel c) const;
 };
 
 class PlotSeries {

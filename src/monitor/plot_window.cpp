@@ -88,8 +88,20 @@ PlotWindow::PlotWindow(PlotSeries& series, MessageSink* messages, QWidget* paren
   timer_ = new QTimer(this);
   timer_->setInterval(kRefreshMs);
   connect(timer_, &QTimer::timeout, this, &PlotWindow::refresh);
-  timer_->start();
+}
+
+// The charts are drawn only while the window is shown: a closed (hidden) window keeps neither the
+// timer nor the redrawing going, and draws everything collected meanwhile when shown again.
+void PlotWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!timer_) return;  // the binder applies the board while the window is being built
   refresh();
+  timer_->start();
+}
+
+void PlotWindow::hideEvent(QHideEvent* event) {
+  if (timer_) timer_->stop();
+  QWidget::hideEvent(event);
 }
 
 PlotWindow::~PlotWindow() = default;

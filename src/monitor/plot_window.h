@@ -41,6 +41,10 @@ class PlotWindow : public QWidget {
   // Asks for the CSV file name (a file dialog; tests replace it).
   std::function<std::string()> chooseCsvFile;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   QWidget* chart(const char* name, const char* title, std::initializer_list<PlotChannel> channels);
 

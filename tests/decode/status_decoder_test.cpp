@@ -2,6 +2,7 @@
 // lamps, the extension rules, and the block chain's framing.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -393,6 +394,29 @@ TEST(StatusDecoder, SameFrameTwiceLeavesEveryLabelFaded) {
     EXPECT_EQ(unit.board.get(h).tag, 0) << unit.board.controlName(h) << " " << unit.board.get(h).text;
 }
 
+// Decodes the frame, clears the labels' texts as a new unit's reset or the user would, and checks
+// that the same frame shows every one of them again with the highlight of a change, while a further
+// frame with nothing changed and nothing cleared highlights none of them.
+void expectClearedLabelsShownAgain(Unit& unit, const StatusPayloadBuilder& b, std::span<const char* const> labels) {
+  ASSERT_TRUE(unit.decode(b));
+  std::vector<std::string> shown;
+  for (const char* name : labels) {
+    shown.push_back(unit.text(name));
+    EXPECT_FALSE(shown.back().empty() || shown.back() == " ") << name << " shows nothing to compare";
+  }
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  for (const char* name : labels) unit.board.edit(name).text = "";
+  ASSERT_TRUE(unit.decode(b));
+  for (size_t i = 0; i < labels.size(); ++i) {
+    EXPECT_EQ(unit.text(labels[i]), shown[i]) << labels[i];
+    EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
+  }
+  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
+  unit.board.takeChanged();
+  ASSERT_TRUE(unit.decode(b));
+  for (const char* name : labels) EXPECT_EQ(unit.control(name).tag, 0) << name;
+}
+
 // Formatting is skipped for fields whose raw values did not change, but a label whose text was
 // changed elsewhere since (a new unit's reset, a user's clearing) is shown again by the next frame.
 TEST(StatusDecoder, ALabelChangedElsewhereIsShownAgainByTheSameFrame) {
@@ -400,23 +424,9 @@ TEST(StatusDecoder, ALabelChangedElsewhereIsShownAgainByTheSameFrame) {
   StatusPayloadBuilder b = frame('"');
   b.supplyByte(0x65).batteryByte(0x21).analog(500, 600).satellitesNow(9, 1).ageCode(0x000100).latitude(521234567);
   b.smsSent(5).startTime(kRecordTime - 100).trackPoints(77).loggerIndexes(0x100, 0x200);
-  ASSERT_TRUE(unit.decode(b));
   const char* labels[] = {"Label66", "Label32",  "Label52", "Label53",  "Label117", "Label119",
                           "Label12", "Label103", "Label90", "Label115", "Label50",  "Label96"};
-  std::vector<std::string> shown;
-  for (const char* name : labels) shown.push_back(unit.text(name));
-  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
-  for (const char* name : labels) unit.board.edit(name).text = "";
-  ASSERT_TRUE(unit.decode(b));
-  for (size_t i = 0; i < std::size(labels); ++i) {
-    EXPECT_EQ(unit.text(labels[i]), shown[i]) << labels[i];
-    EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
-  }
-  // Unchanged and untouched: nothing is shown again.
-  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
-  unit.board.takeChanged();
-  ASSERT_TRUE(unit.decode(b));
-  for (const char* name : labels) EXPECT_EQ(unit.control(name).tag, 0) << name;
+  expectClearedLabelsShownAgain(unit, b, labels);
 }
 
 // The same rule for the labels whose texts are kept from the last frame's raw values (modem, cell,
@@ -429,26 +439,10 @@ TEST(StatusDecoder, AKeptTextChangedElsewhereIsShownAgainByTheSameFrame) {
   b.analog(500, 600).modem(8, true, true, true).gsm(20, 1, true);
   b.gsmCell({0x12, 0x34, 0x56, 0x78, 0x26, 0x0F, 0xFF}).systemBlock(0x03, 0x80, {12, 0x1B, 3, 0x05});
   b.append({'W', 0xC5, 0x03, 1, 2, 3, 4, 5, 6}).append({'R', 0x03, 0x10, 0x01, 0x20, 0x02});
-  ASSERT_TRUE(unit.decode(b));
   const char* labels[] = {mc::kModemState, mc::kCsq,     mc::kOperator,     mc::kLacCid, mc::kOperatorCode,
                           mc::kCpuVcc,     mc::kAccel3D, mc::kDriverKey,    mc::kProbe1, mc::kProbe2,
                           mc::kProbeCount, mc::kAnalog2, mc::kAuthorization};
-  std::vector<std::string> shown;
-  for (const char* name : labels) {
-    shown.push_back(unit.text(name));
-    EXPECT_FALSE(shown.back().empty() || shown.back() == " ") << name << " shows nothing to compare";
-  }
-  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
-  for (const char* name : labels) unit.board.edit(name).text = "";
-  ASSERT_TRUE(unit.decode(b));
-  for (size_t i = 0; i < std::size(labels); ++i) {
-    EXPECT_EQ(unit.text(labels[i]), shown[i]) << labels[i];
-    EXPECT_NE(unit.control(labels[i]).tag, 0) << labels[i] << " is highlighted as a change";
-  }
-  FadeStep(unit.board, unit.ctx.view.fadeList(), 0xFFFFFFFFu);
-  unit.board.takeChanged();
-  ASSERT_TRUE(unit.decode(b));
-  for (const char* name : labels) EXPECT_EQ(unit.control(name).tag, 0) << name;
+  expectClearedLabelsShownAgain(unit, b, labels);
 }
 
 TEST(StatusDecoder, FadeListFollowsPanels) {

@@ -51,7 +51,7 @@ size_t RunBlockChain(const BlockChain& chain, std::span<const uint8_t> payload, 
 
 size_t SkipFlagBytes(std::span<const uint8_t> p, size_t pos, DecodeContext& ctx) {
   size_t count = 0;
-  for (uint8_t bit = 0x08; bit <= 0x40; bit <<= 1)
+  for (unsigned bit = 0x08; bit <= 0x40; bit <<= 1)
     if (ctx.snapshot.SystemFlags & bit) ++count;
   return whole(p, pos, count);
 }
